@@ -1,0 +1,33 @@
+# vl_component_library(name folder DEPS ...): the folder's *.cpp (not tests/)
+# become a static library; a folder without sources gives an interface target.
+function(vl_component_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vl_folder_tests(folder): every <folder>/tests/*_test.cpp is one GoogleTest
+# program, linked with the component's static libraries and the test support.
+function(vl_folder_tests folder)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*_test.cpp)
+  string(REPLACE "/" "_" prefix ${folder})
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    set(target ${prefix}_${base})
+    add_executable(${target} ${t})
+    target_link_libraries(${target} PRIVATE vltestsupport GTest::gtest GTest::gmock)
+    target_compile_definitions(${target} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                 VL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "FONTCONFIG_FILE=${VL_FONTCONFIG_FILE};TZ=UTC;LC_ALL=C.UTF-8;VLHOST_FONT_METRICS=fixed;VL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  endforeach()
+endfunction()
