@@ -15,16 +15,18 @@ function(vl_component_library name folder)
   endif()
 endfunction()
 
-# vl_folder_tests(folder): every <folder>/tests/*_test.cpp is one GoogleTest
-# program, linked with the component's static libraries and the test support.
+# vl_folder_tests(folder LIBS ...): every <folder>/tests/*_test.cpp is one
+# GoogleTest program, linked with the given libraries and the test support.
 function(vl_folder_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*_test.cpp)
   string(REPLACE "/" "_" prefix ${folder})
   foreach(t ${tests})
     get_filename_component(base ${t} NAME_WE)
     set(target ${prefix}_${base})
     add_executable(${target} ${t})
-    target_link_libraries(${target} PRIVATE vltestsupport GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} vltestsupport GTest::gtest GTest::gmock)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
     target_compile_definitions(${target} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                  VL_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
