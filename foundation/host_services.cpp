@@ -2,7 +2,7 @@
 
 namespace vl {
 
-hostabi::IHostAllocator* gHostAllocator = nullptr;
-hostabi::IHostStringManager* gHostStringManager = nullptr;
+std::atomic<hostabi::IHostAllocator*> gHostAllocator{nullptr};
+std::atomic<hostabi::IHostStringManager*> gHostStringManager{nullptr};
 
 }  // namespace vl
