@@ -1,0 +1,25 @@
+#include "testsupport/host_fixture.h"
+
+#include "foundation/host_services.h"
+
+namespace vl::test {
+
+// Never destroyed: strings held by statics of a test may outlive main.
+hoststub::StubAllocator& Allocator() {
+  static auto* allocator = new hoststub::StubAllocator;
+  return *allocator;
+}
+
+hoststub::StubStringService& StringService() {
+  static auto* service = new hoststub::StubStringService;
+  return *service;
+}
+
+void InstallHostStandIn() {
+  Allocator().Reset();
+  StringService().Reset();
+  gHostAllocator.store(&Allocator(), std::memory_order_release);
+  gHostStringManager.store(&StringService(), std::memory_order_release);
+}
+
+}  // namespace vl::test
