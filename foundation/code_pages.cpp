@@ -1,0 +1,144 @@
+#include "foundation/code_pages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/codepage.h"
+
+namespace vl {
+
+uint32_t CharsetToCodePage(int32_t charset) {
+  switch (charset) {
+    case 0: return 1252;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 255: return 1252;
+    case 65001: return 65001;
+    default: return 0;
+  }
+}
+
+int32_t MultiByteToWideAlloc(uint32_t codePage, uint32_t flags, const char* bytes, int32_t count,
+                             char16_t** out, int32_t* outCount) {
+  *out = nullptr;
+  *outCount = 0;
+  if (bytes == nullptr || count < -1) return 0;
+  if (count == 0) {
+    // Nothing to convert is not a failure: an empty string.
+    *out = static_cast<char16_t*>(std::calloc(1, sizeof(char16_t)));
+    return *out ? 1 : 0;
+  }
+  const int32_t size = MultiByteToWideChar(codePage, flags, bytes, count, nullptr, 0);
+  if (size <= 0) return 0;
+  auto* wide = static_cast<char16_t*>(std::malloc((static_cast<size_t>(size) + 1) * sizeof(char16_t)));
+  if (wide == nullptr) return 0;
+  const int32_t done = MultiByteToWideChar(codePage, flags, bytes, count, wide, size);
+  if (done <= 0) {
+    std::free(wide);
+    return 0;
+  }
+  wide[done] = 0;
+  *out = wide;
+  *outCount = done;
+  return 1;
+}
+
+int32_t WideToMultiByteAlloc(uint32_t codePage, const char16_t* text, int32_t count, char** out,
+                             int32_t* outCount) {
+  *out = nullptr;
+  *outCount = 0;
+  if (text == nullptr || count < -1) return 0;
+  if (count == 0) {
+    *out = static_cast<char*>(std::calloc(1, 1));
+    return *out ? 1 : 0;
+  }
+  const int32_t size = WideCharToMultiByte(codePage, 0, text, count, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return 0;
+  auto* bytes = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
+  if (bytes == nullptr) return 0;
+  const int32_t done = WideCharToMultiByte(codePage, 0, text, count, bytes, size, nullptr, nullptr);
+  if (done <= 0) {
+    std::free(bytes);
+    return 0;
+  }
+  bytes[done] = 0;
+  *out = bytes;
+  *outCount = done;
+  return 1;
+}
+
+int32_t ConvertCodePageAlloc(uint32_t sourceCodePage, const char* bytes, int32_t count, char** out,
+                             int32_t* outCount, uint32_t targetCodePage) {
+  *out = nullptr;
+  *outCount = 0;
+  if (bytes == nullptr || count < -1) return 0;
+  if (sourceCodePage == targetCodePage) {
+    // A plain copy; -1 counts the terminator as the converting path does.
+    const size_t n = count < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(count);
+    auto* copy = static_cast<char*>(std::malloc(n + 1));
+    if (copy == nullptr) return 0;
+    std::memcpy(copy, bytes, n);
+    copy[n] = 0;  // behind the count, so the copy can be read as a C string
+    *out = copy;
+    *outCount = static_cast<int32_t>(n);
+    return 1;
+  }
+  const uint32_t flags = sourceCodePage == CP_UTF8 ? 0 : MB_PRECOMPOSED;
+  char16_t* wide = nullptr;
+  int32_t wideCount = 0;
+  if (!MultiByteToWideAlloc(sourceCodePage, flags, bytes, count, &wide, &wideCount)) return 0;
+  const int32_t ok = WideToMultiByteAlloc(targetCodePage, wide, wideCount, out, outCount);
+  std::free(wide);
+  return ok;
+}
+
+char16_t WideCharOfByte(uint8_t byte, uint32_t codePage, uint32_t flags) {
+  const char in = static_cast<char>(byte);
+  char16_t out[2] = {0, 0};
+  if (MultiByteToWideChar(codePage, flags, &in, 1, out, 2) < 1) return 0;
+  return out[0];
+}
+
+namespace {
+
+// Code page 1252 at 0x80..0x9F; the five undefined positions keep their value.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+char16_t Cp1252HighToUnicode(uint8_t byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
+  return byte;
+}
+
+int32_t Cp1252ToWide(char16_t* destination, int32_t capacity, const char* bytes, int32_t count) {
+  if (bytes == nullptr) return 0;
+  const size_t n = count < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(count);
+  if (destination == nullptr || capacity <= 0) return static_cast<int32_t>(n);
+  const size_t todo = n < static_cast<size_t>(capacity) ? n : static_cast<size_t>(capacity);
+  const auto* src = reinterpret_cast<const uint8_t*>(bytes);
+  for (size_t i = 0; i < todo; ++i) {
+    const uint8_t b = src[i];
+    destination[i] = (b & 0xE0) == 0x80 ? kCp1252High[b - 0x80] : b;
+  }
+  return static_cast<int32_t>(todo);
+}
+
+}  // namespace vl
