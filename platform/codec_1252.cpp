@@ -1,0 +1,64 @@
+#include "platform/codec_1252.h"
+
+namespace vl::codec {
+
+namespace {
+
+const char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+struct Table {
+  char16_t toUnicode[256];
+  Table() {
+    for (int b = 0; b < 256; ++b) toUnicode[b] = static_cast<char16_t>(b);
+    for (int i = 0; i < 32; ++i) toUnicode[0x80 + i] = kHigh[i];
+  }
+};
+
+const Table kTable;
+
+}  // namespace
+
+char16_t Cp1252ToUnicode(uint8_t b) { return kTable.toUnicode[b]; }
+
+int UnicodeToCp1252(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] == c) return 0x80 + i;
+  return -1;
+}
+
+Result Decode1252(const DecodeArgs& a) {
+  if (!a.dst) return {a.len, 0};
+  if (a.len > a.cap) return {0, ERROR_INSUFFICIENT_BUFFER};
+  const char16_t* table = kTable.toUnicode;
+  for (size_t i = 0; i < a.len; ++i) a.dst[i] = table[a.src[i]];
+  return {a.len, 0};
+}
+
+Result Encode1252(EncodeArgs& a) {
+  // One byte per unit, so the size is known before converting; the source
+  // is still scanned to report characters that fall back to the default.
+  if (a.dst && a.len > a.cap) return {0, ERROR_INSUFFICIENT_BUFFER};
+  for (size_t i = 0; i < a.len; ++i) {
+    const char16_t c = a.src[i];
+    int b;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      b = c;
+    } else {
+      b = UnicodeToCp1252(c);
+      if (b < 0) {
+        b = static_cast<uint8_t>(a.defaultChar);
+        a.usedDefault = true;
+      }
+    }
+    if (a.dst) a.dst[i] = static_cast<char>(b);
+  }
+  return {a.len, 0};
+}
+
+}  // namespace vl::codec

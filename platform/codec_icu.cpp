@@ -1,0 +1,305 @@
+#include "platform/codec_icu.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vl::codec {
+
+namespace {
+
+struct PageName {
+  UINT codePage;
+  const char* icuName;
+};
+
+// Windows code pages and the ICU converters that hold the same tables.
+const PageName kPageNames[] = {
+    {437, "ibm-437_P100-1995"},
+    {850, "ibm-850_P100-1995"},
+    {852, "ibm-852_P100-1995"},
+    {866, "ibm-866_P100-1995"},
+    {874, "windows-874-2000"},
+    {932, "ibm-943_P15A-2003"},
+    {936, "windows-936-2000"},
+    {949, "windows-949-2000"},
+    {950, "windows-950-2000"},
+    {1250, "ibm-5346_P100-1998"},
+    {1251, "ibm-5347_P100-1998"},
+    {1253, "ibm-5349_P100-1998"},
+    {1254, "ibm-5350_P100-1998"},
+    {1255, "ibm-9447_P100-2002"},
+    {1256, "ibm-9448_X100-2005"},
+    {1257, "ibm-9449_P100-2002"},
+    {1258, "ibm-5354_P100-1998"},
+    {10000, "macintosh"},
+    {20127, "US-ASCII"},
+    {20866, "KOI8-R"},
+    {21866, "KOI8-U"},
+    {28591, "ISO-8859-1"},
+    {28592, "ISO-8859-2"},
+    {28595, "ISO-8859-5"},
+    {28597, "ISO-8859-7"},
+    {28599, "ISO-8859-9"},
+    {28605, "ISO-8859-15"},
+    {51932, "EUC-JP"},
+    {51949, "EUC-KR"},
+    {54936, "gb18030"},
+};
+
+}  // namespace
+
+class IcuCodePage {
+ public:
+  explicit IcuCodePage(const char* name) : name_(name) {}
+  ~IcuCodePage() {
+    for (UConverter* c : pool_) ucnv_close(c);
+  }
+
+  // Opens the converter and, for single-byte pages, builds the tables.
+  bool Open() {
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* c = ucnv_open(name_, &err);
+    if (U_FAILURE(err) || !c) return false;
+    maxCharSize_ = ucnv_getMaxCharSize(c);
+    single_ = maxCharSize_ == 1;
+    err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(c, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      const char* src = &byte;
+      UChar out[4];
+      UChar* target = out;
+      err = U_ZERO_ERROR;
+      ucnv_reset(c);
+      ucnv_toUnicode(c, &target, out + 4, &src, &byte + 1, nullptr, true, &err);
+      lead_[b] = err == U_TRUNCATED_CHAR_FOUND;
+      if (single_ && U_SUCCESS(err) && target - out == 1) {
+        toUnicode_[b] = out[0];
+        mapped_[b] = true;
+      }
+    }
+    ucnv_reset(c);
+    if (single_) {
+      BuildReverseTable();
+      ucnv_close(c);
+    } else {
+      pool_.push_back(c);
+    }
+    return true;
+  }
+
+  bool single() const { return single_; }
+  int maxCharSize() const { return maxCharSize_; }
+  bool isLead(uint8_t b) const { return lead_[b]; }
+
+  Result DecodeSingle(const DecodeArgs& a) const {
+    if (a.dst && a.len > a.cap) return {0, ERROR_INSUFFICIENT_BUFFER};
+    for (size_t i = 0; i < a.len; ++i) {
+      const uint8_t b = a.src[i];
+      char16_t c = toUnicode_[b];
+      if (!mapped_[b]) {
+        if (a.strict) return {0, ERROR_NO_UNICODE_TRANSLATION};
+        c = kReplacementChar;
+      }
+      if (a.dst) a.dst[i] = c;
+    }
+    return {a.len, 0};
+  }
+
+  Result EncodeSingle(EncodeArgs& a) const {
+    if (a.dst && a.len > a.cap) return {0, ERROR_INSUFFICIENT_BUFFER};
+    for (size_t i = 0; i < a.len; ++i) {
+      const char16_t c = a.src[i];
+      const uint16_t* page = fromUnicode_[c >> 8].get();
+      const uint16_t v = page ? page[c & 0xFF] : 0;
+      char out;
+      if (v) {
+        out = static_cast<char>(v - 1);
+      } else {
+        out = a.defaultChar;
+        a.usedDefault = true;
+      }
+      if (a.dst) a.dst[i] = out;
+    }
+    return {a.len, 0};
+  }
+
+  UConverter* Acquire() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!pool_.empty()) {
+        UConverter* c = pool_.back();
+        pool_.pop_back();
+        return c;
+      }
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* c = ucnv_open(name_, &err);
+    return U_SUCCESS(err) ? c : nullptr;
+  }
+
+  void Release(UConverter* c) {
+    ucnv_reset(c);
+    std::lock_guard<std::mutex> lock(mutex_);
+    pool_.push_back(c);
+  }
+
+ private:
+  void BuildReverseTable() {
+    // The first byte that gives a character is the one the character goes
+    // back to.
+    for (int b = 255; b >= 0; --b) {
+      if (!mapped_[b]) continue;
+      const char16_t c = toUnicode_[b];
+      auto& page = fromUnicode_[c >> 8];
+      if (!page) page = std::make_unique<uint16_t[]>(256);
+      page[c & 0xFF] = static_cast<uint16_t>(b + 1);
+    }
+  }
+
+  const char* name_;
+  int maxCharSize_ = 0;
+  bool single_ = false;
+  bool lead_[256] = {};
+  // Single-byte pages.
+  char16_t toUnicode_[256] = {};
+  bool mapped_[256] = {};
+  std::unique_ptr<uint16_t[]> fromUnicode_[256];  // byte + 1, 0 = none
+  // Multi-byte pages.
+  std::mutex mutex_;
+  std::vector<UConverter*> pool_;
+};
+
+namespace {
+
+constexpr size_t kPageCount = sizeof(kPageNames) / sizeof(kPageNames[0]);
+
+struct Registry {
+  std::once_flag once[kPageCount];
+  std::unique_ptr<IcuCodePage> pages[kPageCount];
+};
+
+Registry& TheRegistry() {
+  // Lives for the whole process: converters may be in use on other threads
+  // while static objects are destroyed.
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+// Replaces what cannot be decoded with U+FFFD.
+void SubstituteToUnicode(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                         UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;
+  *err = U_ZERO_ERROR;
+  const UChar replacement = kReplacementChar;
+  ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+struct DefaultCharContext {
+  char byte;
+  bool used;
+};
+
+// Replaces what the page cannot hold with the default character.
+void SubstituteFromUnicode(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                           UChar32, UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;
+  auto* ctx = static_cast<DefaultCharContext*>(const_cast<void*>(context));
+  ctx->used = true;
+  *err = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, &ctx->byte, 1, 0, err);
+}
+
+DWORD ErrorOf(UErrorCode err) {
+  if (err == U_BUFFER_OVERFLOW_ERROR) return ERROR_INSUFFICIENT_BUFFER;
+  if (err == U_INVALID_CHAR_FOUND || err == U_ILLEGAL_CHAR_FOUND || err == U_TRUNCATED_CHAR_FOUND ||
+      err == U_ILLEGAL_ESCAPE_SEQUENCE || err == U_UNSUPPORTED_ESCAPE_SEQUENCE)
+    return ERROR_NO_UNICODE_TRANSLATION;
+  if (err == U_MEMORY_ALLOCATION_ERROR) return ERROR_NOT_ENOUGH_MEMORY;
+  return ERROR_INVALID_PARAMETER;
+}
+
+// Runs one streaming ICU conversion to the end of the source: straight into
+// the destination, or through a scratch buffer when only counting.
+template <typename In, typename Out, typename Step>
+Result Stream(const In* src, size_t len, Out* dst, size_t cap, Step step) {
+  const In* source = src;
+  const In* const limit = src + len;
+  Out scratch[512];
+  size_t total = 0;
+  for (;;) {
+    Out* const begin = dst ? dst + total : scratch;
+    Out* target = begin;
+    Out* const targetLimit = dst ? dst + cap : scratch + 512;
+    UErrorCode err = U_ZERO_ERROR;
+    step(&target, targetLimit, &source, limit, &err);
+    total += static_cast<size_t>(target - begin);
+    if (err == U_BUFFER_OVERFLOW_ERROR && !dst) continue;
+    if (U_FAILURE(err)) return {0, ErrorOf(err)};
+    return {total, 0};
+  }
+}
+
+}  // namespace
+
+const char* IcuNameOf(UINT codePage) {
+  for (const PageName& p : kPageNames)
+    if (p.codePage == codePage) return p.icuName;
+  return nullptr;
+}
+
+IcuCodePage* FindIcuCodePage(UINT codePage) {
+  for (size_t i = 0; i < kPageCount; ++i) {
+    if (kPageNames[i].codePage != codePage) continue;
+    Registry& r = TheRegistry();
+    std::call_once(r.once[i], [&r, i] {
+      auto page = std::make_unique<IcuCodePage>(kPageNames[i].icuName);
+      if (page->Open()) r.pages[i] = std::move(page);
+    });
+    return r.pages[i].get();
+  }
+  return nullptr;
+}
+
+Result DecodeIcu(IcuCodePage& page, const DecodeArgs& a) {
+  if (page.single()) return page.DecodeSingle(a);
+  UConverter* cnv = page.Acquire();
+  if (!cnv) return {0, ERROR_NOT_ENOUGH_MEMORY};
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_setToUCallBack(cnv, a.strict ? UCNV_TO_U_CALLBACK_STOP : SubstituteToUnicode, nullptr, nullptr, nullptr,
+                      &err);
+  const Result r = Stream<char, UChar>(
+      reinterpret_cast<const char*>(a.src), a.len, reinterpret_cast<UChar*>(a.dst), a.cap,
+      [cnv](UChar** target, const UChar* targetLimit, const char** source, const char* limit, UErrorCode* e) {
+        ucnv_toUnicode(cnv, target, targetLimit, source, limit, nullptr, true, e);
+      });
+  page.Release(cnv);
+  return r;
+}
+
+Result EncodeIcu(IcuCodePage& page, EncodeArgs& a) {
+  if (page.single()) return page.EncodeSingle(a);
+  UConverter* cnv = page.Acquire();
+  if (!cnv) return {0, ERROR_NOT_ENOUGH_MEMORY};
+  DefaultCharContext ctx{a.defaultChar, false};
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(cnv, SubstituteFromUnicode, &ctx, nullptr, nullptr, &err);
+  const Result r = Stream<UChar, char>(
+      reinterpret_cast<const UChar*>(a.src), a.len, a.dst, a.cap,
+      [cnv](char** target, const char* targetLimit, const UChar** source, const UChar* limit, UErrorCode* e) {
+        ucnv_fromUnicode(cnv, target, targetLimit, source, limit, nullptr, true, e);
+      });
+  page.Release(cnv);
+  if (ctx.used) a.usedDefault = true;
+  return r;
+}
+
+bool IcuIsLeadByte(const IcuCodePage& page, uint8_t b) { return page.isLead(b); }
+
+int IcuMaxCharSize(const IcuCodePage& page) { return page.maxCharSize(); }
+
+}  // namespace vl::codec
