@@ -1,0 +1,28 @@
+#include "richtext/rtf_text_tokenizer.h"
+
+namespace vl {
+
+CRtfTextTokenizer::CRtfTextTokenizer() = default;
+CRtfTextTokenizer::~CRtfTextTokenizer() = default;
+
+int32_t CRtfTextTokenizer::AttachBytes(const void* data, uint32_t length) {
+  if (m_hasInput) return 0;
+  m_bytes = static_cast<const uint8_t*>(data);
+  m_length = data != nullptr ? length : 0;
+  m_hasInput = true;
+  return 1;
+}
+
+int32_t CRtfTextTokenizer::OpenInput() {
+  if (m_open) return 1;
+  // The whole input is one window: the reads of the main loop are plain
+  // memory reads.
+  SetWindow(m_bytes, m_length, 0);
+  m_size = m_length;
+  m_open = true;
+  return 1;
+}
+
+void CRtfTextTokenizer::CloseInput() { m_open = false; }
+
+}  // namespace vl

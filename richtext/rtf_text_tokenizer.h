@@ -1,0 +1,34 @@
+// The RTF tokenizer over bytes in memory: an RTF text given as a host string,
+// bytes the caller keeps alive, or the content of a host buffer object.
+// The input is given once; a second input answers 0 and changes nothing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "richtext/rtf_tokenizer.h"
+
+namespace vl {
+
+class CRtfTextTokenizer : public CRtfTokenizer {
+ public:
+  CRtfTextTokenizer();
+  ~CRtfTextTokenizer() override;
+
+  // Reads `length` bytes owned by the caller, who keeps them alive until the
+  // tokenizer is destroyed; no terminator is added. Answers 1, or 0 when an
+  // input was given before.
+  int32_t AttachBytes(const void* data, uint32_t length);
+
+ protected:
+  int32_t InputExists() override { return m_hasInput ? 1 : 0; }
+  int32_t OpenInput() override;
+  void CloseInput() override;
+  bool NextWindow() override { return false; }
+
+ private:
+  const uint8_t* m_bytes = nullptr;
+  uint32_t m_length = 0;
+  bool m_hasInput = false;
+};
+
+}  // namespace vl

@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "richtext/rtf_event_recorder.h"
+#include "richtext/rtf_text_tokenizer.h"
+#include "rtf_test_sinks.h"
+
+namespace vl::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct RecordCase {
+  const char* name;
+  std::string rtf;
+  Events body;          // events after begin/state, before end
+  int32_t run = 1;
+  RtfFail reason = RtfFail::None;
+};
+
+class RecordingTable : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordingTable, Events) {
+  const RecordCase& c = GetParam();
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize(c.rtf, {&sink});
+  ASSERT_EQ(r.begin, 1);
+  EXPECT_EQ(r.run, c.run) << RtfFailName(r.reason);
+  EXPECT_EQ(r.reason, c.reason) << RtfFailName(r.reason);
+  EXPECT_EQ(Body(sink), c.body);
+}
+
+std::string Letters(int n) { return std::string(static_cast<size_t>(n), 'a'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokenizer, RecordingTable,
+    testing::Values(
+        RecordCase{"Empty", "", {}},
+        RecordCase{"BoldGroup", "{\\b1 x}", {"word b 1 1", "before", "char 120", "group-end"}},
+        RecordCase{"LeadingZeros", "\\fs024 ", {"word fs 24 1"}},
+        RecordCase{"SpaceAfterWordConsumedSecondIsText", "\\b  ", {"word b 0 0", "before", "char 32"}},
+        RecordCase{"DelimiterPutBack", "\\b\\i;", {"word b 0 0", "word i 0 0", "before", "char 59"}},
+        RecordCase{"Word32Letters", "\\" + Letters(32) + " ", {"word " + Letters(32) + " 0 0"}},
+        RecordCase{"Word33Letters", "\\" + Letters(33) + " ", {}, 0, RtfFail::WordTooLong},
+        RecordCase{"StarDestinationSkipped", "{\\*\\foo {a}}b}", {"group-end"}},
+        RecordCase{"StarEscapedClosingBraceIsText", "{\\*\\x \\}}y", {"group-end"}},
+        RecordCase{"StarEscapedOpeningBraceIsText", "{{\\*\\x \\{}y}", {"group-end", "before", "char 121", "group-end"}},
+        RecordCase{"StarEscapedBackslash", "{{\\*\\x \\\\}y}", {"group-end", "before", "char 121", "group-end"}},
+        RecordCase{"StarUnterminated", "{\\*\\x {", {}, 0, RtfFail::DestinationUnterminated},
+        RecordCase{"HexChar", "a\\'e9b",
+                   {"before", "char 97", "symbol '", "before", "char 233", "before", "char 98"}},
+        RecordCase{"HexCharUpperCase", "\\'C4", {"symbol '", "before", "char 196"}},
+        RecordCase{"HexCharOneBadDigit", "\\'4zq", {"symbol '", "before", "char 63", "before", "char 113"}},
+        RecordCase{"HexCharNoDigit", "\\'zz", {"symbol '", "before", "char 63"}},
+        // A backslash before the second digit ends the pending character:
+        // nothing is delivered, the word is read and "ab" stays text.
+        RecordCase{"HexCharCutByBackslash", "\\'4\\par ab",
+                   {"symbol '", "word par 0 0", "before", "char 97", "before", "char 98"}},
+        RecordCase{"HexCharCutByBrace", "\\'4{ab}",
+                   {"symbol '", "before", "char 97", "before", "char 98", "group-end"}},
+        RecordCase{"FontTable", "{\\fonttbl{\\f0 Arial;}}",
+                   {"word fonttbl 0 0", "word f 0 1", "font-entry Arial;", "group-end", "group-end"}},
+        RecordCase{"FontTableHighBytesWidened", "{\\fonttbl{\\f0\\fcharset204 \xCA\xF3;}}",
+                   {"word fonttbl 0 0", "word f 0 1", "word fcharset 204 1", "font-entry \\xCA\\xF3;",
+                    "group-end", "group-end"}},
+        RecordCase{"ColorTable", "{\\colortbl;\\red255\\green0\\blue0;}",
+                   {"word colortbl 0 0", "color-entry", "word red 255 1", "word green 0 1",
+                    "word blue 0 1", "color-entry", "group-end"}},
+        RecordCase{"HyperlinkOwnGroup", "{\\field{\\*\\fldinst{HYPERLINK \"http://a.b/c\"}}{\\fldrslt x}}",
+                   {"word field 0 0", "word fldinst 0 0", "hyperlink http://a.b/c", "group-end",
+                    "group-end", "word fldrslt 0 0", "before", "char 120", "group-end", "group-end"}},
+        RecordCase{"HyperlinkInlineIsNotReported", "{\\field{\\*\\fldinst HYPERLINK \"http://a.b/c\"}}",
+                   {"word field 0 0", "word fldinst 0 0", "group-end", "group-end"}},
+        RecordCase{"ClosingBraceWithoutGroup", "}x", {"group-end null"}},
+        RecordCase{"BytesAfterOutermostGroupNotRead", "{a}b", {"before", "char 97", "group-end"}},
+        RecordCase{"OpenGroupsAtEndSucceed", "{{{a", {"before", "char 97"}},
+        RecordCase{"TrailingBackslash", "a\\", {"before", "char 97"}, 0, RtfFail::BackslashAtEnd},
+        RecordCase{"WordCutOff", "\\par", {}, 0, RtfFail::WordCutOff},
+        RecordCase{"ParameterCutOff", "\\fs24", {}, 0, RtfFail::WordCutOff},
+        RecordCase{"HugeParameterSaturates", "\\f999999999999 ", {"word f 2147483647 1"}},
+        RecordCase{"HugeNegativeParameterSaturates", "\\f-99999999999 ", {"word f -2147483648 1"}},
+        RecordCase{"LoneMinus", "\\li- ", {"word li 0 1"}},
+        RecordCase{"MinusThenMinus", "\\li--", {"word li 0 1", "before", "char 45"}},
+        RecordCase{"ParameterOf13Digits", "\\f1234567890123 ", {}, 0, RtfFail::ParameterTooLong},
+        RecordCase{"ControlSymbol", "\\~\\-", {"symbol ~", "symbol -"}},
+        RecordCase{"CrLfOffered", "a\r\nb", {"before", "char 97", "char 13", "char 10", "before", "char 98"}},
+        // Binary data never counts as braces or text; in picture mode it is
+        // delivered as hexadecimal digits.
+        RecordCase{"BinarySkippedInText", std::string("{\\bin3 }{\\x}y", 13),
+                   {"word bin 3 1", "before", "char 120", "group-end"}},
+        RecordCase{"BinaryInPicture", std::string("{\\pict\\bin2 {}}", 15),
+                   {"word pict 0 0", "word bin 2 1", "picture 4 13", "group-end"}},
+        RecordCase{"BinaryInStarDestination", std::string("{\\*\\x\\bin2 }{}z", 15), {"group-end"}},
+        RecordCase{"BinaryHugeCountClamped", "{\\bin999999999999 ab", {"word bin 2147483647 1"}}),
+    [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+TEST(Tokenizer, ZeroByteInFontNameIsDropped) {
+  // Within special mode a zero byte is dropped, so the name reads "AB;".
+  std::string rtf("{\\fonttbl{\\f0 A\0B;}}", 20);
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize(rtf, {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(sink), Lines({"word fonttbl 0 0", "word f 0 1", "font-entry AB;", "group-end", "group-end"}));
+}
+
+TEST(Tokenizer, HexCharacterReachesEverySink) {
+  CRtfEventRecorder first;
+  CRtfEventRecorder::Options o;
+  o.readings = false;  // takes no hexadecimal mode itself
+  CRtfEventRecorder second(o);
+  RunResult r = Tokenize("a\\'e9b", {&first, &second});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(first), Lines({"before", "char 97", "symbol '", "before", "char 233", "before", "char 98"}));
+  // The second sink sees no ordinary text byte (the first consumed them) but
+  // the hexadecimal character and every BeforeChar.
+  EXPECT_EQ(Body(second), Lines({"before", "symbol '", "before", "char 233", "before"}));
+}
+
+TEST(Tokenizer, PictureDataLengthsAndPositions) {
+  for (int digits : {1, 1024, 1025, 2049}) {
+    std::string prefix = "{\\pict ";
+    std::string rtf = prefix + std::string(static_cast<size_t>(digits), 'a') + "}x";
+    CRtfEventRecorder sink;
+    RunResult r = Tokenize(rtf, {&sink});
+    EXPECT_EQ(r.run, 1);
+    std::string picture = "picture " + std::to_string(digits) + " " + std::to_string(prefix.size() + 1);
+    EXPECT_EQ(Body(sink), Lines({"word pict 0 0", picture.c_str(), "group-end"})) << digits;
+  }
+}
+
+TEST(Tokenizer, PictureDataRunsToFirstClosingBraceAndSkipsLeadingBlanks) {
+  struct Capture : CRtfEventRecorder {
+    std::string data;
+    int32_t OnPictureData(const char* d, int32_t n, int64_t pos) override {
+      data.assign(d, static_cast<size_t>(n));
+      return CRtfEventRecorder::OnPictureData(d, n, pos);
+    }
+  } capture;
+  RunResult r = Tokenize("{\\pict\r\n 0a\r\n{b\\c}", {&capture});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(capture.data, "0a\r\n{b\\c");
+}
+
+TEST(Tokenizer, PictureWithoutBraceDeliversWhatWasRead) {
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize("{\\pict 0123", {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(sink), Lines({"word pict 0 0", "picture 4 8"}));
+}
+
+TEST(Tokenizer, ClosingBraceWithoutGroupStopsReading) {
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize("}x", {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(r.position, 1u);
+}
+
+TEST(Tokenizer, StatesFollowGroups) {
+  struct Probe : CRtfEventRecorder {
+    std::vector<int32_t> depths;
+    int32_t OnChar(int32_t ch) override {
+      depths.push_back(LiveState()->depth);
+      return CRtfEventRecorder::OnChar(ch);
+    }
+    int32_t OnControlWord(const char* name, int32_t p, int32_t h) override {
+      CRtfEventRecorder::OnControlWord(name, p, h);
+      if (std::string(name) == "b") LiveState()->bold = 1;
+      return 1;
+    }
+  } probe;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&probe);
+  std::string rtf = "a{b{\\b c}d}e";
+  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  ASSERT_EQ(tok.Begin(), 1);
+  EXPECT_EQ(tok.State()->specialId, -1);
+  EXPECT_EQ(tok.State()->highlight, -1);
+  ASSERT_EQ(tok.Run(), 1);
+  EXPECT_EQ(probe.depths, (std::vector<int32_t>{0, 1, 2, 1}));
+  EXPECT_EQ(tok.State()->bold, 0);
+}
+
+// ---- a sink that declines -------------------------------------------------
+
+TEST(TokenizerDeclining, CrLfGetNoBeforeChar) {
+  CRtfEventRecorder sink;
+  Tokenize("\r\n", {&sink});
+  EXPECT_EQ(Body(sink), Lines({"char 13", "char 10"}));
+}
+
+TEST(TokenizerDeclining, UnconsumedTextByteFails) {
+  CRtfEventRecorder::Options o;
+  o.charAnswer = 0;
+  CRtfEventRecorder sink(o);
+  RunResult r = Tokenize("ab", {&sink});
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::CharUnconsumed);
+  EXPECT_EQ(Body(sink), Lines({"before", "char 97"}));
+  // With no sink at all the first text byte fails too.
+  EXPECT_EQ(Tokenize("a", {}).reason, RtfFail::CharUnconsumed);
+}
+
+TEST(TokenizerDeclining, TextByteStopsAtFirstConsumer) {
+  CRtfEventRecorder::Options o;
+  o.charAnswer = 0;
+  CRtfEventRecorder decliner(o);
+  CRtfEventRecorder taker;
+  CRtfEventRecorder last;
+  RunResult r = Tokenize("a", {&decliner, &taker, &last});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(decliner), Lines({"before", "char 97"}));
+  EXPECT_EQ(Body(taker), Lines({"before", "char 97"}));
+  EXPECT_EQ(Body(last), Lines({"before"}));
+}
+
+TEST(TokenizerDeclining, SymbolDroppedInFieldGroup) {
+  CRtfEventRecorder sink;
+  // Inside {\field {...}} the group-start copy carries field mark 1.
+  Tokenize("{\\field{\\~}}\\~", {&sink});
+  EXPECT_EQ(Body(sink), Lines({"word field 0 0", "group-end", "group-end"}));
+  // The symbol at the end is outside every group: never read (the outer
+  // group closed the run).
+}
+
+TEST(TokenizerDeclining, SymbolRefusedFails) {
+  CRtfEventRecorder::Options o;
+  o.symbolAnswer = 0;
+  CRtfEventRecorder sink(o);
+  RunResult r = Tokenize("\\~x", {&sink});
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::SymbolRefused);
+  EXPECT_EQ(Body(sink), Lines({"symbol ~"}));
+}
+
+TEST(TokenizerDeclining, WordAnswers) {
+  // 0: a new state level, closed by the next brace.
+  {
+    struct DepthProbe : ScriptedSink {
+      std::vector<int32_t> depths;
+      int32_t OnChar(int32_t) override {
+        depths.push_back(LiveState()->depth);
+        return 1;
+      }
+    } probe;
+    probe.answers["lvl"] = 0;
+    CRtfTextTokenizer tok;
+    tok.AddSink(&probe);
+    std::string rtf = "{\\lvl a}b}c";
+    tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+    ASSERT_EQ(tok.Begin(), 1);
+    EXPECT_EQ(tok.Run(), 1);
+    EXPECT_EQ(probe.depths, (std::vector<int32_t>{2, 1}));
+  }
+  // 2: the rest of the group is skipped, in both copies.
+  {
+    ScriptedSink sink;
+    sink.answers["skip"] = 2;
+    RunResult r = Tokenize("{{\\skip a\\b{c}\\~}d}", {&sink});
+    EXPECT_EQ(r.run, 1);
+    EXPECT_EQ(Body(sink), Lines({"word skip 0 0", "group-end", "group-end", "before", "char 100", "group-end"}));
+  }
+  // 3: the parse fails.
+  {
+    ScriptedSink sink;
+    sink.answers["stop"] = 3;
+    RunResult r = Tokenize("\\stop x", {&sink});
+    EXPECT_EQ(r.run, 0);
+    EXPECT_EQ(r.reason, RtfFail::WordRefused);
+  }
+  // 5 and above go on, and so does 1; 4 hands the word to the next sink.
+  {
+    ScriptedSink first;
+    first.otherWords = 4;
+    first.answers["five"] = 5;
+    ScriptedSink second;
+    RunResult r = Tokenize("\\five\\other x", {&first, &second});
+    EXPECT_EQ(r.run, 1);
+    EXPECT_EQ(Body(second), Lines({"word other 0 0", "before"}));
+  }
+  // Every sink answering 4 fails the parse.
+  {
+    ScriptedSink sink;
+    sink.otherWords = 4;
+    RunResult r = Tokenize("\\x y", {&sink});
+    EXPECT_EQ(r.reason, RtfFail::WordUnclaimed);
+  }
+  EXPECT_EQ(Tokenize("\\x y", {}).reason, RtfFail::WordUnclaimed);
+}
+
+TEST(TokenizerDeclining, SkipAnswerWritesBothCopies) {
+  // After a skip answer the group-start copy is in skip mode too: a
+  // control-word level saved afterwards still skips.
+  ScriptedSink sink;
+  sink.answers["skip"] = 2;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  std::string rtf = "{\\skip x";
+  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  ASSERT_EQ(tok.Begin(), 1);
+  ASSERT_EQ(tok.Run(), 1);
+  EXPECT_EQ(tok.State()->mode, kRtfModeSkip);
+}
+
+TEST(TokenizerDeclining, GroupEndRefusedFailsWithoutPop) {
+  CRtfEventRecorder::Options o;
+  o.groupEndAnswer = 0;
+  CRtfEventRecorder sink(o);
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  std::string rtf = "{{a}b}";
+  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  ASSERT_EQ(tok.Begin(), 1);
+  EXPECT_EQ(tok.Run(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::GroupEndRefused);
+  EXPECT_EQ(tok.SavedCount(), 2);
+}
+
+TEST(TokenizerDeclining, GroupEndRefusedWithoutOpenGroupStillSucceeds) {
+  CRtfEventRecorder::Options o;
+  o.groupEndAnswer = 0;
+  CRtfEventRecorder sink(o);
+  RunResult r = Tokenize("}x", {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(sink), Lines({"group-end null"}));
+}
+
+TEST(TokenizerDeclining, BeginRefusedClosesInput) {
+  CRtfEventRecorder::Options o;
+  o.beginAnswer = 0;
+  CRtfEventRecorder refuser(o);
+  CRtfEventRecorder later;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&refuser);
+  tok.AddSink(&later);
+  std::string rtf = "x";
+  tok.AttachBytes(rtf.data(), 1);
+  EXPECT_EQ(tok.Begin(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::BeginRefused);
+  EXPECT_FALSE(tok.InputIsOpen());
+  EXPECT_TRUE(later.Events().empty());
+  EXPECT_EQ(tok.Run(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::BeginRefused);
+}
+
+TEST(TokenizerDeclining, AddSinkIgnoresDuplicates) {
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  EXPECT_TRUE(tok.AddSink(&sink));
+  EXPECT_TRUE(tok.AddSink(&sink));
+  std::string rtf = "{a}";
+  tok.AttachBytes(rtf.data(), 3);
+  ASSERT_EQ(tok.Begin(), 1);
+  ASSERT_EQ(tok.Run(), 1);
+  tok.End();
+  EXPECT_EQ(sink.Events(), Lines({"begin", "state", "before", "char 97", "group-end", "end"}));
+}
+
+TEST(TokenizerDeclining, ControlWordCutOffByEndOfAttachedBytes) {
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize("abc\\par", {&sink});
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::WordCutOff);
+}
+
+// ---- input and hostile input -------------------------------------------------
+
+TEST(TokenizerInput, SecondInputAnswersZero) {
+  CRtfTextTokenizer tok;
+  std::string a = "a", b = "bb";
+  EXPECT_EQ(tok.AttachBytes(a.data(), 1), 1);
+  EXPECT_EQ(tok.AttachBytes(b.data(), 2), 0);
+  CRtfEventRecorder sink;
+  tok.AddSink(&sink);
+  ASSERT_EQ(tok.Begin(), 1);
+  ASSERT_EQ(tok.Run(), 1);
+  EXPECT_EQ(Body(sink), Lines({"before", "char 97"}));
+}
+
+TEST(TokenizerInput, NoInputFailsBegin) {
+  CRtfTextTokenizer tok;
+  CRtfEventRecorder sink;
+  tok.AddSink(&sink);
+  EXPECT_EQ(tok.Begin(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::NoInput);
+  EXPECT_TRUE(sink.Events().empty());
+}
+
+TEST(TokenizerHostile, DeepNestingFailsCleanly) {
+  std::string rtf(1 << 20, '{');
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  ASSERT_EQ(tok.Begin(), 1);
+  EXPECT_EQ(tok.Run(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::TooDeep);
+  EXPECT_EQ(tok.SavedCount(), kRtfMaxOpenGroups);
+}
+
+TEST(TokenizerHostile, NestingBelowTheCapSucceeds) {
+  std::string rtf(static_cast<size_t>(kRtfMaxOpenGroups), '{');
+  rtf += "x";
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize(rtf, {&sink});
+  EXPECT_EQ(r.run, 1);
+}
+
+TEST(TokenizerHostile, ControlWordLevelsCountTowardTheCap) {
+  ScriptedSink sink;
+  sink.answers["lvl"] = 0;
+  std::string rtf;
+  for (int i = 0; i <= kRtfMaxOpenGroups; ++i) rtf += "\\lvl ";
+  RunResult r = Tokenize(rtf, {&sink});
+  EXPECT_EQ(r.reason, RtfFail::TooDeep);
+}
+
+TEST(TokenizerHostile, MemoryLimitFailsWithOutOfMemory) {
+  std::string rtf = "{{{{{{{{{{x}}}}}}}}}}";
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  tok.SetMemoryLimit(4 * sizeof(RtfState));
+  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  ASSERT_EQ(tok.Begin(), 1);
+  EXPECT_EQ(tok.Run(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::OutOfMemory);
+  EXPECT_EQ(tok.SavedCount(), 4);
+}
+
+TEST(TokenizerHostile, CollectedTextCountsTowardTheLimit) {
+  std::string rtf = "{\\fonttbl{\\f0 " + std::string(1000, 'n') + ";}}";
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  tok.SetMemoryLimit(1000);
+  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  ASSERT_EQ(tok.Begin(), 1);
+  EXPECT_EQ(tok.Run(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::OutOfMemory);
+}
+
+TEST(TokenizerHostile, PictureBeyondTheLimitFailsWithTooLarge) {
+  std::string rtf = "{\\pict " + std::string(3000, 'f') + "}";
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  tok.SetPictureLimit(2048);
+  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  ASSERT_EQ(tok.Begin(), 1);
+  EXPECT_EQ(tok.Run(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::TooLarge);
+  EXPECT_EQ(Body(sink), Lines({"word pict 0 0"}));
+}
+
+TEST(TokenizerHostile, ManyQuotesInFieldInstructionStayLinear) {
+  // Only the second double quote of a run can make a target; thousands of
+  // quotes must not rescan the collected text each time.
+  std::string rtf = "{\\field{\\*\\fldinst{HYPERLINK \"a\"" + std::string(200000, '"') + "}}}";
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize(rtf, {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(sink), Lines({"word field 0 0", "word fldinst 0 0", "hyperlink a", "group-end", "group-end",
+                               "group-end"}));
+}
+
+}  // namespace
+}  // namespace vl::test
