@@ -111,21 +111,9 @@ char16_t WideCharOfByte(uint8_t byte, uint32_t codePage, uint32_t flags) {
   return out[0];
 }
 
-namespace {
-
-// Code page 1252 at 0x80..0x9F; the five undefined positions keep their value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-}  // namespace
-
 char16_t Cp1252HighToUnicode(uint8_t byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
-  return byte;
+  if (byte < 0x80 || byte >= 0xA0) return byte;  // ISO 8859-1 positions
+  return WideCharOfByte(byte, 1252, 0);
 }
 
 int32_t Cp1252ToWide(char16_t* destination, int32_t capacity, const char* bytes, int32_t count) {
@@ -133,12 +121,11 @@ int32_t Cp1252ToWide(char16_t* destination, int32_t capacity, const char* bytes,
   const size_t n = count < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(count);
   if (destination == nullptr || capacity <= 0) return static_cast<int32_t>(n);
   const size_t todo = n < static_cast<size_t>(capacity) ? n : static_cast<size_t>(capacity);
-  const auto* src = reinterpret_cast<const uint8_t*>(bytes);
-  for (size_t i = 0; i < todo; ++i) {
-    const uint8_t b = src[i];
-    destination[i] = (b & 0xE0) == 0x80 ? kCp1252High[b - 0x80] : b;
-  }
-  return static_cast<int32_t>(todo);
+  if (todo == 0) return 0;
+  // One byte gives one character in 1252, so the platform codec converts
+  // exactly todo bytes into todo characters in one table pass.
+  return MultiByteToWideChar(1252, 0, bytes, static_cast<int32_t>(todo), destination,
+                             static_cast<int32_t>(todo));
 }
 
 }  // namespace vl

@@ -234,17 +234,30 @@ CPlainString CPlainString::Right(int32_t n) const {
   return out;
 }
 
+namespace {
+
+// First index at or after from where pattern matches text, both sides
+// compared by their simple upper case; SIZE_MAX when there is none.
+size_t FindNoCaseIn(const char16_t* text, size_t len, const char16_t* pattern, size_t plen,
+                    size_t from) {
+  if (from > len || plen > len - from) return SIZE_MAX;
+  const char16_t first = ToUpper(pattern[0]);
+  for (size_t i = from; i + plen <= len; ++i) {
+    if (plen && ToUpper(text[i]) != first) continue;
+    size_t j = 1;
+    while (j < plen && ToUpper(text[i + j]) == ToUpper(pattern[j])) ++j;
+    if (j >= plen) return i;
+  }
+  return SIZE_MAX;
+}
+
+}  // namespace
+
 int32_t CPlainString::FindNoCase(const char16_t* pattern, int32_t start) const {
   if (IsEmpty() || pattern == nullptr || start < 0) return -1;
-  const size_t len = LengthOf(m_text);
-  const size_t plen = StrLen(pattern);
-  if (static_cast<size_t>(start) > len || plen > len) return -1;
-  for (size_t i = static_cast<size_t>(start); i + plen <= len; ++i) {
-    size_t j = 0;
-    while (j < plen && ToUpper(m_text[i + j]) == ToUpper(pattern[j])) ++j;
-    if (j == plen) return static_cast<int32_t>(i);
-  }
-  return -1;
+  const size_t at = FindNoCaseIn(m_text, LengthOf(m_text), pattern, StrLen(pattern),
+                                 static_cast<size_t>(start));
+  return at == SIZE_MAX ? -1 : static_cast<int32_t>(at);
 }
 
 namespace {
@@ -282,10 +295,7 @@ bool CPlainString::ReplaceAll(const char16_t* find, const char16_t* replacement,
   // the same occurrences.
   auto next = [&](size_t from) -> size_t {
     if (from > len) return SIZE_MAX;
-    if (ignoreCase) {
-      int32_t at = FindNoCase(find, static_cast<int32_t>(from));
-      return at < 0 ? SIZE_MAX : static_cast<size_t>(at);
-    }
+    if (ignoreCase) return FindNoCaseIn(m_text, len, find, findLen, from);
     const char16_t* at = StrStr(m_text + from, find);
     return at ? static_cast<size_t>(at - m_text) : SIZE_MAX;
   };
