@@ -30,29 +30,44 @@ uint32_t CharsetToCodePage(int32_t charset) {
   }
 }
 
+namespace {
+
+// The two-call shape of the converters: convert(null, 0) answers the size,
+// convert(buffer, size) fills it. The result gets a terminator behind its
+// count; nothing is handed out when either call fails.
+template <typename Unit, typename Convert>
+int32_t ConvertIntoNewBuffer(int32_t count, Convert convert, Unit** out, int32_t* outCount) {
+  if (count == 0) {
+    // Nothing to convert is not a failure: an empty string.
+    *out = static_cast<Unit*>(std::calloc(1, sizeof(Unit)));
+    return *out ? 1 : 0;
+  }
+  const int32_t size = convert(nullptr, 0);
+  if (size <= 0) return 0;
+  auto* buffer = static_cast<Unit*>(std::malloc((static_cast<size_t>(size) + 1) * sizeof(Unit)));
+  if (buffer == nullptr) return 0;
+  const int32_t done = convert(buffer, size);
+  if (done <= 0) {
+    std::free(buffer);
+    return 0;
+  }
+  buffer[done] = 0;
+  *out = buffer;
+  *outCount = done;
+  return 1;
+}
+
+}  // namespace
+
 int32_t MultiByteToWideAlloc(uint32_t codePage, uint32_t flags, const char* bytes, int32_t count,
                              char16_t** out, int32_t* outCount) {
   *out = nullptr;
   *outCount = 0;
   if (bytes == nullptr || count < -1) return 0;
-  if (count == 0) {
-    // Nothing to convert is not a failure: an empty string.
-    *out = static_cast<char16_t*>(std::calloc(1, sizeof(char16_t)));
-    return *out ? 1 : 0;
-  }
-  const int32_t size = MultiByteToWideChar(codePage, flags, bytes, count, nullptr, 0);
-  if (size <= 0) return 0;
-  auto* wide = static_cast<char16_t*>(std::malloc((static_cast<size_t>(size) + 1) * sizeof(char16_t)));
-  if (wide == nullptr) return 0;
-  const int32_t done = MultiByteToWideChar(codePage, flags, bytes, count, wide, size);
-  if (done <= 0) {
-    std::free(wide);
-    return 0;
-  }
-  wide[done] = 0;
-  *out = wide;
-  *outCount = done;
-  return 1;
+  auto convert = [&](char16_t* dst, int32_t cap) {
+    return MultiByteToWideChar(codePage, flags, bytes, count, dst, cap);
+  };
+  return ConvertIntoNewBuffer(count, convert, out, outCount);
 }
 
 int32_t WideToMultiByteAlloc(uint32_t codePage, const char16_t* text, int32_t count, char** out,
@@ -60,23 +75,10 @@ int32_t WideToMultiByteAlloc(uint32_t codePage, const char16_t* text, int32_t co
   *out = nullptr;
   *outCount = 0;
   if (text == nullptr || count < -1) return 0;
-  if (count == 0) {
-    *out = static_cast<char*>(std::calloc(1, 1));
-    return *out ? 1 : 0;
-  }
-  const int32_t size = WideCharToMultiByte(codePage, 0, text, count, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return 0;
-  auto* bytes = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
-  if (bytes == nullptr) return 0;
-  const int32_t done = WideCharToMultiByte(codePage, 0, text, count, bytes, size, nullptr, nullptr);
-  if (done <= 0) {
-    std::free(bytes);
-    return 0;
-  }
-  bytes[done] = 0;
-  *out = bytes;
-  *outCount = done;
-  return 1;
+  auto convert = [&](char* dst, int32_t cap) {
+    return WideCharToMultiByte(codePage, 0, text, count, dst, cap, nullptr, nullptr);
+  };
+  return ConvertIntoNewBuffer(count, convert, out, outCount);
 }
 
 int32_t ConvertCodePageAlloc(uint32_t sourceCodePage, const char* bytes, int32_t count, char** out,
