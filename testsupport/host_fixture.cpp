@@ -1,6 +1,7 @@
 #include "testsupport/host_fixture.h"
 
 #include "foundation/host_services.h"
+#include "platform/codepage.h"
 
 namespace vl::test {
 
@@ -15,11 +16,19 @@ hoststub::StubStringService& StringService() {
   return *service;
 }
 
+namespace {
+
+// CP_ACP follows the current code page of the installed string service.
+UINT CurrentCodePageOfHost(void*) { return HostStringManager()->CurrentCodePage(0, 0); }
+
+}  // namespace
+
 void InstallHostStandIn() {
   Allocator().Reset();
   StringService().Reset();
   gHostAllocator.store(&Allocator(), std::memory_order_release);
   gHostStringManager.store(&StringService(), std::memory_order_release);
+  SetCurrentCodePageSource(&CurrentCodePageOfHost, nullptr);
 }
 
 }  // namespace vl::test

@@ -1,5 +1,6 @@
 #include "hoststub/services/stub_allocator.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -141,7 +142,9 @@ uint32_t StubAllocator::Grow(void** holder, uint32_t bytes) {
   void* old = *holder;
   if (buffers_.count(old) == 0) TrapMisuse(kName, "reallocate of a pointer that is not a live buffer");
   RefStringHeader* header = HeaderOf(old);
-  if (header->refCount != 1) TrapMisuse(kName, "reallocate of a shared buffer");
+  if (std::atomic_ref<uint32_t>(header->refCount).load() != 1) {
+    TrapMisuse(kName, "reallocate of a shared buffer");
+  }
   if (uint32_t error = InjectedFailure()) return error;
   if (bytes > maxBytes_.load()) return kOutOfMemory;
 
