@@ -131,7 +131,13 @@ size_t EstimateFormatLength(const char16_t* format, va_list args) {
           }
           break;
         case u'F': case u'N':
-          ++p;
+          // Old near/far markers before an integer or text conversion; a
+          // lone F is the upper-case fixed conversion.
+          if (p[1] != 0 && StrChr(u"cCdiouxXsSpn", p[1]) != nullptr) {
+            ++p;
+          } else {
+            more = false;
+          }
           break;
         default:
           more = false;
@@ -163,7 +169,7 @@ size_t EstimateFormatLength(const char16_t* format, va_list args) {
         // 22 octal digits of 64 bits, a sign or "0x", padding by precision.
         count = Max(Max(32, width), Sat(precision + 24));
         break;
-      case u'e': case u'E': case u'f': case u'g': case u'G': case u'a': case u'A': {
+      case u'e': case u'E': case u'f': case u'F': case u'g': case u'G': case u'a': case u'A': {
         const double v = va_arg(ap, double);
         const uint64_t digits = hasPrecision ? precision : 6;
         // Fixed notation needs every integer digit; the others need the
