@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +23,7 @@ char16_t* AllocateChars(size_t length) {
   return static_cast<char16_t*>(std::malloc((length + 1) * sizeof(char16_t)));
 }
 
-size_t LengthOf(const char16_t* text) { return text ? StrLen(text) : 0; }
+size_t LengthOf(const char16_t* text) { return StrLen(text); }  // null counts 0
 
 // Copies n characters of src into a new exact-size buffer with a terminator.
 char16_t* DuplicateN(const char16_t* src, size_t n) {
