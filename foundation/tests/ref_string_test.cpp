@@ -44,6 +44,16 @@ void ExpectTerminated(const CRefString& s) {
   EXPECT_EQ(bytes[s.ByteLength() + 1], 0);
 }
 
+// The expected text, or for null an empty holder.
+void ExpectText(const CRefString& s, const char16_t* expected) {
+  if (expected == nullptr) {
+    EXPECT_TRUE(s.IsNull());
+    return;
+  }
+  EXPECT_EQ(Str(s), expected);
+  ExpectTerminated(s);
+}
+
 // ---- Holders, sharing, release --------------------------------------------------
 
 TEST(RefStringHolder, CopiesShareOneBufferAndTheLastReleaseFreesIt) {
@@ -519,12 +529,7 @@ TEST(RefStringTrim, Table) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
     CRefString s = Text(c.text);
     s.TrimWhitespace(c.keepNbsp);
-    if (c.expected == nullptr) {
-      EXPECT_TRUE(s.IsNull());
-    } else {
-      EXPECT_EQ(Str(s), c.expected);
-      ExpectTerminated(s);
-    }
+    ExpectText(s, c.expected);
   }
 }
 
@@ -564,12 +569,7 @@ TEST(RefStringMid, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << "," << c.count);
     CRefString m = s.Mid(c.start, c.count);
-    if (c.expected == nullptr) {
-      EXPECT_TRUE(m.IsNull());
-    } else {
-      EXPECT_EQ(Str(m), c.expected);
-      ExpectTerminated(m);
-    }
+    ExpectText(m, c.expected);
   }
   EXPECT_TRUE(CRefString().Mid(0, 1).IsNull());
 }
@@ -600,12 +600,7 @@ TEST(RefStringReplaceAll, Table) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
     CRefString s = Text(c.text);
     s.ReplaceAll(c.needle, c.replacement, c.start);
-    if (c.expected == nullptr) {
-      EXPECT_TRUE(s.IsNull());
-    } else {
-      EXPECT_EQ(Str(s), c.expected);
-      ExpectTerminated(s);
-    }
+    ExpectText(s, c.expected);
   }
 }
 
@@ -732,13 +727,15 @@ TEST(RefStringBytes, AssignRawWritesNothingAfterTheData) {
 
 // ---- Code pages ----------------------------------------------------------------------------
 
+struct ConversionCase {
+  const char* bytes;
+  int32_t n;
+  uint32_t codePage;
+  const char16_t* expected;
+};
+
 TEST(RefStringConvert, MultiByteToText) {
-  struct Case {
-    const char* bytes;
-    int32_t n;
-    uint32_t codePage;
-    const char16_t* expected;
-  };
+  using Case = ConversionCase;
   const Case cases[] = {
       {"\x80", 1, 1252, u"\u20AC"},
       {"\x80\x81\x9F", -1, 1252, u"\u20AC\u0081\u0178"},
@@ -834,12 +831,7 @@ TEST(RefStringConvert, ConstructorsGiveNullWhenMemoryRunsOut) {
 }
 
 TEST(RefStringConvert, MultiByteToWideMalloc) {
-  struct Case {
-    const char* bytes;
-    int32_t n;
-    uint32_t codePage;
-    const char16_t* expected;
-  };
+  using Case = ConversionCase;
   const Case cases[] = {
       {"h\xC3\xA9", -1, CP_UTF8, u"h\u00E9"}, {"\x80z", 2, 1252, u"\u20ACz"},
       {"abc", 1, 1252, u"a"},                 {"", -1, 1252, u""},

@@ -140,8 +140,8 @@ using StubAllocatorDeathTest = StubAllocatorTest;
 
 TEST_F(StubAllocatorDeathTest, MisuseTraps) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  int local = 0;
-  EXPECT_DEATH(alloc_.Free(&local + 4), "not a live buffer");
+  static char notABuffer[32];
+  EXPECT_DEATH(alloc_.Free(notABuffer + 16), "not a live buffer");
   alloc_.SetVersion(1);
   void* a = nullptr;
   EXPECT_DEATH(alloc_.AllocateHinted(&a, 4, 0), "version 1");
