@@ -5,6 +5,20 @@ namespace vl {
 CRtfTextTokenizer::CRtfTextTokenizer() = default;
 CRtfTextTokenizer::~CRtfTextTokenizer() = default;
 
+int32_t CRtfTextTokenizer::SetText(CRefString text) {
+  if (m_hasInput) return 0;
+  static constexpr uint8_t kTerminator = 0;
+  if (text.Length() == 0) {
+    // Nothing but the terminator.
+    return AttachBytes(&kTerminator, 1);
+  }
+  CRefString bytes = CRefString::FromWide(text.Text(), kRefStringCurrentCodePage, text.Length());
+  if (bytes.IsNull()) return 0;
+  m_text = std::move(bytes);
+  // Byte texts carry two zero bytes after their data: the first is the terminator.
+  return AttachBytes(m_text.Bytes(), m_text.ByteLength() + 1);
+}
+
 int32_t CRtfTextTokenizer::AttachBytes(const void* data, uint32_t length) {
   if (m_hasInput) return 0;
   m_bytes = static_cast<const uint8_t*>(data);

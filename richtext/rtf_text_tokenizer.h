@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/ref_string.h"
 #include "richtext/rtf_tokenizer.h"
 
 namespace vl {
@@ -13,6 +14,12 @@ class CRtfTextTokenizer : public CRtfTokenizer {
  public:
   CRtfTextTokenizer();
   ~CRtfTextTokenizer() override;
+
+  // Reads an RTF text: the UTF-16 text is converted to bytes in the host's
+  // current code page and read with one terminating zero byte, which gives a
+  // control word at the very end its delimiter. Answers 1, or 0 when an input
+  // was given before or the conversion failed.
+  int32_t SetText(CRefString text);
 
   // Reads `length` bytes owned by the caller, who keeps them alive until the
   // tokenizer is destroyed; no terminator is added. Answers 1, or 0 when an
@@ -26,6 +33,7 @@ class CRtfTextTokenizer : public CRtfTokenizer {
   bool NextWindow() override { return false; }
 
  private:
+  CRefString m_text;  // the bytes of SetText, kept while they are read
   const uint8_t* m_bytes = nullptr;
   uint32_t m_length = 0;
   bool m_hasInput = false;

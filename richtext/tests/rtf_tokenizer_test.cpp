@@ -467,3 +467,40 @@ TEST(TokenizerHostile, ManyQuotesInFieldInstructionStayLinear) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST(TokenizerText, EmptyTextDeliversTheTerminator) {
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  ASSERT_EQ(tok.SetText(CRefString()), 1);
+  ASSERT_EQ(tok.Begin(), 1);
+  ASSERT_EQ(tok.Run(), 1);
+  EXPECT_EQ(Body(sink), Lines({"before", "char 0"}));
+}
+
+TEST(TokenizerText, TerminatorDelimitsTheLastWord) {
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  ASSERT_EQ(tok.SetText(CRefString::FromUtf8("{\\rtf1 caf\xC3\xA9}\\par")), 1);
+  ASSERT_EQ(tok.Begin(), 1);
+  ASSERT_EQ(tok.Run(), 1);
+  // The closing brace ends the run; the text is read in the host's code
+  // page (1252), so é arrives as the byte 0xE9.
+  EXPECT_EQ(Body(sink), Lines({"word rtf 1 1", "before", "char 99", "before", "char 97", "before", "char 102",
+                               "before", "char 233", "group-end"}));
+  CRtfTextTokenizer tok2;
+  CRtfEventRecorder sink2;
+  tok2.AddSink(&sink2);
+  ASSERT_EQ(tok2.SetText(CRefString::FromUtf8("\\par")), 1);
+  ASSERT_EQ(tok2.Begin(), 1);
+  ASSERT_EQ(tok2.Run(), 1);
+  EXPECT_EQ(Body(sink2), Lines({"word par 0 0", "before", "char 0"}));
+  EXPECT_EQ(tok2.SetText(CRefString::FromUtf8("x")), 0);
+}
+
+}  // namespace
+}  // namespace vl::test
