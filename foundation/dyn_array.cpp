@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace vl {
 
@@ -110,6 +111,14 @@ void CDynArray::FreeAll() {
   std::free(m_data);
   m_data = nullptr;
   m_count = m_capacity = 0;
+}
+
+bool CDynArray::SwapElements(CDynArray& other) {
+  if (other.m_elementSize != m_elementSize) return false;
+  std::swap(m_count, other.m_count);
+  std::swap(m_capacity, other.m_capacity);
+  std::swap(m_data, other.m_data);
+  return true;
 }
 
 }  // namespace vl

@@ -49,6 +49,9 @@ class CDynArray {
   void RemoveAll() { m_count = 0; }
   // Count 0 and the data freed.
   void FreeAll();
+  // Exchanges the elements of two arrays of the same element size (their
+  // grow values stay); false for different sizes.
+  bool SwapElements(CDynArray& other);
 
   // The element at index, or null outside 0..count-1.
   void* At(int32_t index) {
