@@ -133,7 +133,7 @@ int32_t CRtfTokenizer::Run() {
           break;
         default:
           if (m_live.mode == kRtfModeNormal) {
-            ok = TextByte(b);
+            ok = TextRun(b);
           } else if (m_live.mode == kRtfModeSpecial) {
             ok = SpecialByte(b);
           } else {
@@ -148,6 +148,34 @@ int32_t CRtfTokenizer::Run() {
     }
   } catch (const std::bad_alloc&) {
     return Fail(RtfFail::OutOfMemory);
+  }
+}
+
+bool CRtfTokenizer::TextRun(uint8_t b) {
+  // Plain text bytes follow each other without going back through the main
+  // dispatch, as long as the sinks leave the state in normal mode.
+  if (m_sinks.size() != 1) {
+    for (;;) {
+      if (!TextByte(b)) return false;
+      SetBoth(&RtfState::groupStart, 0);
+      if (m_cur == m_end || m_live.mode != kRtfModeNormal) return true;
+      uint8_t next = *m_cur;
+      if (next == '\\' || next == '{' || next == '}') return true;
+      ++m_cur;
+      b = next;
+    }
+  }
+  IRtfSink* sink = m_sinks.front();
+  for (;;) {
+    if (b != kCR && b != kLF) sink->BeforeChar();
+    if (sink->OnChar(b) == 0) return Fail(RtfFail::CharUnconsumed);
+    m_live.groupStart = 0;
+    m_groupStartCopy.groupStart = 0;
+    if (m_cur == m_end || m_live.mode != kRtfModeNormal) return true;
+    uint8_t next = *m_cur;
+    if (next == '\\' || next == '{' || next == '}') return true;
+    ++m_cur;
+    b = next;
   }
 }
 

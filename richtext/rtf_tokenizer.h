@@ -141,6 +141,7 @@ class CRtfTokenizer {
   bool SkipDestination();
   bool SkipBinary(int64_t count);
   bool DispatchWord(const char* name, int32_t parameter, int32_t hasParameter);
+  bool TextRun(uint8_t b);
   bool TextByte(uint8_t b);
   bool SpecialByte(uint8_t b);
   void EndHexChar();
