@@ -13,9 +13,29 @@ const char16_t kHigh[32] = {
 
 struct Table {
   char16_t toUnicode[256];
+  int16_t fromLow[256];  // byte for U+0000-U+00FF, -1 when there is none
+  // Bytes for the characters above U+00FF, which all lie in the blocks
+  // U+01xx, U+02xx, U+20xx and U+21xx; 0 when there is none.
+  uint8_t fromHigh[4][256] = {};
+  static int HighBlock(char16_t c) {
+    switch (c >> 8) {
+      case 0x01: return 0;
+      case 0x02: return 1;
+      case 0x20: return 2;
+      case 0x21: return 3;
+      default: return -1;
+    }
+  }
   Table() {
-    for (int b = 0; b < 256; ++b) toUnicode[b] = static_cast<char16_t>(b);
-    for (int i = 0; i < 32; ++i) toUnicode[0x80 + i] = kHigh[i];
+    for (int b = 0; b < 256; ++b) {
+      toUnicode[b] = static_cast<char16_t>(b);
+      fromLow[b] = static_cast<int16_t>(b);
+    }
+    for (int i = 0; i < 32; ++i) {
+      toUnicode[0x80 + i] = kHigh[i];
+      if (kHigh[i] != 0x80 + i) fromLow[0x80 + i] = -1;
+      if (kHigh[i] >= 0x100) fromHigh[HighBlock(kHigh[i])][kHigh[i] & 0xFF] = static_cast<uint8_t>(0x80 + i);
+    }
   }
 };
 
@@ -26,10 +46,11 @@ const Table kTable;
 char16_t Cp1252ToUnicode(uint8_t b) { return kTable.toUnicode[b]; }
 
 int UnicodeToCp1252(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == c) return 0x80 + i;
-  return -1;
+  if (c < 0x100) return kTable.fromLow[c];
+  const int block = Table::HighBlock(c);
+  if (block < 0) return -1;
+  const uint8_t b = kTable.fromHigh[block][c & 0xFF];
+  return b ? b : -1;
 }
 
 Result Decode1252(const DecodeArgs& a) {
@@ -44,20 +65,22 @@ Result Encode1252(EncodeArgs& a) {
   // One byte per unit, so the size is known before converting; the source
   // is still scanned to report characters that fall back to the default.
   if (a.dst && a.len > a.cap) return {0, ERROR_INSUFFICIENT_BUFFER};
-  for (size_t i = 0; i < a.len; ++i) {
+  const int16_t* fromLow = kTable.fromLow;
+  char scratch;
+  char* out = a.dst ? a.dst : &scratch;
+  const size_t step = a.dst ? 1 : 0;
+  bool used = false;
+  for (size_t i = 0; i < a.len; ++i, out += step) {
     const char16_t c = a.src[i];
-    int b;
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      b = c;
+    const int b = c < 0x100 ? fromLow[c] : UnicodeToCp1252(c);
+    if (b >= 0) {
+      *out = static_cast<char>(b);
     } else {
-      b = UnicodeToCp1252(c);
-      if (b < 0) {
-        b = static_cast<uint8_t>(a.defaultChar);
-        a.usedDefault = true;
-      }
+      *out = a.defaultChar;
+      used = true;
     }
-    if (a.dst) a.dst[i] = static_cast<char>(b);
   }
+  if (used) a.usedDefault = true;
   return {a.len, 0};
 }
 
