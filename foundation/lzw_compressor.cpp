@@ -44,6 +44,20 @@ uint64_t LzwDecodedLengthBound(uint32_t codeBytes) {
   return codes * (codes + 1) / 2;
 }
 
+int64_t LzwPlausibleLength(const uint8_t* block, size_t available) {
+  const int64_t stored = CLzwCompressor::StoredSize(block, available);
+  const int64_t length = CLzwCompressor::UncompressedLength(block, available);
+  if (stored < 0 || length < 0 || static_cast<uint64_t>(stored) > available) return -1;
+  switch (block[0]) {
+    case kLzwKindEmpty:
+      return 0;
+    case kLzwKindCodes:
+      return static_cast<uint64_t>(length) <= LzwDecodedLengthBound(GetU32(block + 1)) ? length : -1;
+    default:
+      return length;
+  }
+}
+
 CLzwCompressor::CLzwCompressor() = default;
 
 CLzwCompressor::~CLzwCompressor() {
@@ -350,6 +364,12 @@ int64_t CLzwCompressor::Decompress() {
   }
   if (m_outPosition != length) return -1;
   return length;
+}
+
+void* CLzwBlock::DeletingDestructor(uint32_t flags) {
+  this->~CLzwBlock();
+  if (flags & 1) ::operator delete(this);
+  return this;
 }
 
 uint32_t CLzwBlock::LockedCompress() {

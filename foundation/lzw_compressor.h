@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hostabi/deleting_destructor.h"
 #include "platform/critical_section.h"
 
 namespace vl {
@@ -122,9 +123,14 @@ extern CLzwCompressor gLzwCompressor;
 // The block object of a buffer object with compression: the range to
 // compress or decompress and where the result goes. Its two calls take the
 // compressor's lock for the whole block.
-class CLzwBlock {
+class CLzwBlock final : public hostabi::IDeletingDestructor {
  public:
   explicit CLzwBlock(CLzwCompressor& compressor) : m_compressor(&compressor) {}
+  ~CLzwBlock() = default;
+  CLzwBlock(const CLzwBlock&) = delete;
+  CLzwBlock& operator=(const CLzwBlock&) = delete;
+
+  void* DeletingDestructor(uint32_t flags) override;
 
   void SetInput(const uint8_t* input, uint32_t length) {
     m_input = input;
@@ -151,5 +157,10 @@ class CLzwBlock {
 // decompress to (each code yields at most one byte more than the one
 // before it), used to refuse headers that claim more before allocating.
 uint64_t LzwDecodedLengthBound(uint32_t codeBytes);
+
+// The length the block at `block` decompresses to when its header is
+// consistent with the `available` bytes (payload present, length within
+// what the codes can give); -1 otherwise. Callers size their output by it.
+int64_t LzwPlausibleLength(const uint8_t* block, size_t available);
 
 }  // namespace vl
