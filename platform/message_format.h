@@ -3,7 +3,8 @@
 //   %1 .. %99        insert n; %n!spec! formats it with a printf spec
 //                    (d, i, u, x, X, o, c, s, S, with flags, width,
 //                    precision and size prefixes; `*` is not accepted);
-//                    without a spec the insert is text (!s!)
+//                    without a spec the insert is text (!s!), and so
+//                    it is with a spec outside that list
 //   %0               ends the output (nothing after it, no line end)
 //   %n               CR LF      %r CR      %t tab
 //   %% %. %! %space  the character itself; % followed by anything else

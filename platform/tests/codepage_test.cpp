@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
     WindowsPages, CodePageSample,
     testing::Values(PageSample{874, u"A\u0E01\u0E02", "A\xA1\xA2"},
                     PageSample{932, u"\u3042\u65E5\u672C", "\x82\xA0\x93\xFA\x96\x7B"},
+                    // The Windows forms of 932: wave dash as U+FF5E, NEC circled digits.
+                    PageSample{932, u"\\~\uFF5E\u2460", "\\~\x81\x60\x87\x40"},
                     PageSample{936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
+                    PageSample{936, u"\u20AC", "\x80"},
                     PageSample{949, u"\uD55C\uAD6D", "\xC7\xD1\xB1\xB9"},
                     PageSample{950, u"\u4E2D\u6587", "\xA4\xA4\xA4\xE5"},
                     PageSample{1250, u"\u0141\u0104", "\xA3\xA5"},
