@@ -1,0 +1,50 @@
+// CHTMLArena: the bump allocator that holds the token texts of one parse.
+//
+// Requests are served from 8192-byte blocks; a request larger than a block
+// gets a block of its own. Nothing is freed one by one: Release frees every
+// block at once. Memory is aligned for char16_t (the texts it holds).
+// Exhaustion throws std::bad_alloc, which the parser turns into a failed
+// parse; a request never answers null.
+#pragma once
+#include <cstddef>
+
+namespace vl {
+
+class CHTMLArena {
+ public:
+  static constexpr size_t kBlockSize = 8192;
+
+  CHTMLArena() = default;
+  CHTMLArena(const CHTMLArena&) = delete;
+  CHTMLArena& operator=(const CHTMLArena&) = delete;
+  ~CHTMLArena() { Release(); }
+
+  // Takes the first block at once, so that small requests of a parse never
+  // wait for it. Throws std::bad_alloc when memory ran out.
+  void Start();
+  // size bytes, valid until Release.
+  void* Alloc(size_t size);
+  // Room for count UTF-16 units (the byte size is checked for overflow).
+  char16_t* AllocChars(size_t count);
+  // Frees every block.
+  void Release();
+
+  // Bytes held in blocks (the block headers not counted).
+  size_t BytesReserved() const { return m_reserved; }
+  bool IsStarted() const { return m_blocks != nullptr; }
+
+ private:
+  struct Block {
+    Block* previous;
+    size_t size;
+    // data follows, aligned like max_align_t
+  };
+  Block* NewBlock(size_t size);
+
+  Block* m_blocks = nullptr;  // every block, most recent first
+  char* m_cursor = nullptr;
+  char* m_limit = nullptr;
+  size_t m_reserved = 0;
+};
+
+}  // namespace vl

@@ -1,0 +1,51 @@
+#include "convert/html_element_factory.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/text_utils.h"
+#include "platform/utf16.h"
+
+namespace vl {
+
+namespace {
+
+// The tag text trimmed of "/" at both ends and upper-cased names an element
+// that never has content.
+bool NamesEmptyElement(const char16_t* tagText) {
+  if (tagText == nullptr) return false;
+  size_t begin = 0;
+  size_t end = StrLen(tagText);
+  while (end > begin && tagText[end - 1] == u'/') --end;
+  while (begin < end && tagText[begin] == u'/') ++begin;
+  // The host's case mapping keeps the length, so only short names can match.
+  const size_t length = end - begin;
+  if (length < 2 || length > 4) return false;
+  char16_t name[5] = {};
+  std::memcpy(name, tagText + begin, length * sizeof(char16_t));
+  ToUpperW(name);
+  for (const char16_t* empty : {u"BR", u"HR", u"IMG", u"META", u"LINK", u"DT", u"DD"}) {
+    if (StrCmp(name, empty) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes) {
+  HTMLAttributeListRef held(attributes);
+  CHTMLElement* element;
+  if (NamesEmptyElement(tagText)) {
+    element = new CHTMLEmptyElement(tagText, held.get());
+  } else if (tagText != nullptr && tagText[0] == u'/') {
+    element = new CHTMLEndTag(tagText, held.get());
+  } else if (tagText != nullptr && tagText[0] == u'!') {
+    element = new CHTMLDeclaration(tagText, held.get());
+  } else {
+    element = new CHTMLContainer(tagText, held.get());
+  }
+  held.release();
+  return element;
+}
+
+}  // namespace vl

@@ -1,0 +1,18 @@
+// CreateHTMLElement: the element a tag makes.
+#pragma once
+
+#include "convert/html_node.h"
+
+namespace vl {
+
+// tagText is the tag name as scanned; it is normalised in place and becomes
+// the element's name (so it must outlive the element: the parse arena).
+// The element takes over the caller's reference to attributes (null for
+// none), also when the element cannot be made. Throws std::bad_alloc.
+//   - BR, HR, IMG, META, LINK, DT, DD (after trimming "/" at both ends and
+//     upper-casing): an empty element, so "/br" is one too;
+//   - else a text beginning with "/": an end tag; with "!": a declaration;
+//   - else a container.
+CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes);
+
+}  // namespace vl

@@ -1,0 +1,244 @@
+// The nodes of an HTML document tree.
+//
+// Every node has a name (a text it does not own: the tag name, the text or
+// the comment, usually in the parse arena), a parent and two siblings.
+// Containers own their children and destroy them, first to last, without
+// recursion, so a tree may be as deep as the input makes it. Every node
+// unlinks itself from its parent and siblings when destroyed.
+//
+// Kinds (GetKind):
+//   0 CHTMLDocument      the root, made once per parse, empty name
+//   1 CHTMLContainer     a start tag; receives the nodes up to its end tag
+//   2 CHTMLEndTag        a tag whose text begins with "/"
+//   3 CHTMLEmptyElement  BR, HR, IMG, META, LINK, DT or DD, with or without "/"
+//   4 CHTMLDeclaration   a tag whose text begins with "!" (name without it)
+//   5 CHTMLText          text between tags
+//   6 CHTMLComment       a whole comment from "<!--" to "-->"
+//
+// Questions that look beyond a node's own links are answered without
+// climbing the tree: every node linked under a document knows it (the base
+// font level lives there), and the end-tag look-ahead of IsDivEndAhead is
+// remembered per end tag until the tree changes.
+#pragma once
+#include <cstdint>
+
+#include "convert/html_attribute.h"
+#include "foundation/plain_string.h"
+
+namespace vl {
+
+struct IHTMLVisitor;
+class CHTMLContainer;
+class CHTMLElement;
+class CHTMLParser;
+
+enum HTMLNodeKind : int32_t {
+  kHTMLDocument = 0,
+  kHTMLContainer = 1,
+  kHTMLEndTag = 2,
+  kHTMLEmptyElement = 3,
+  kHTMLDeclaration = 4,
+  kHTMLText = 5,
+  kHTMLComment = 6,
+};
+
+class CHTMLNode {
+ public:
+  static constexpr int32_t kDefaultBaseFontLevel = 3;
+
+  CHTMLNode(const CHTMLNode&) = delete;
+  CHTMLNode& operator=(const CHTMLNode&) = delete;
+  virtual ~CHTMLNode();
+
+  // Calls the visitor operation of the node's kind and answers its result.
+  virtual int32_t Accept(IHTMLVisitor* visitor) = 0;
+  virtual int32_t GetKind() const = 0;
+  // The name; a text that had others appended answers the whole text.
+  virtual const char16_t* GetName() const { return m_name; }
+  // The level kept by the document the node is in; 3 outside a document.
+  virtual int32_t GetBaseFontLevel() const;
+  // Stores the level in the document the node is in; nothing outside one.
+  virtual void SetBaseFontLevel(int32_t level);
+  virtual CHTMLContainer* AsContainer() { return nullptr; }
+  // End tags: 1 when this end tag, or the end tag that follows the chain of
+  // parents it closes last, is a DIV end tag. 0 for the other kinds.
+  virtual int32_t IsDivEndAhead() { return 0; }
+  // Empty elements: 1 for a BR directly followed by a DIV end ahead.
+  virtual int32_t IsBrBeforeDivEnd() { return 0; }
+
+  // The name as the node was made with it (never null).
+  const char16_t* Name() const { return m_name; }
+  CHTMLContainer* Parent() const { return m_parent; }
+  CHTMLNode* Previous() const { return m_previous; }
+  CHTMLNode* Next() const { return m_next; }
+  // The document the node is linked under, directly or not; null when none.
+  CHTMLContainer* Document() const { return m_document; }
+
+  // The node as an element (kinds 0 to 4), or null.
+  CHTMLElement* AsElement();
+  const CHTMLElement* AsElement() const;
+  // The node's name equals `name` exactly (names of elements are upper case).
+  bool IsNamed(const char16_t* name) const;
+
+ protected:
+  explicit CHTMLNode(const char16_t* name);
+  void SetName(const char16_t* name) { m_name = name ? name : u""; }
+
+ private:
+  friend class CHTMLContainer;
+  void Unlink();
+
+  const char16_t* m_name;
+  CHTMLContainer* m_parent = nullptr;
+  CHTMLNode* m_previous = nullptr;
+  CHTMLNode* m_next = nullptr;
+  CHTMLContainer* m_document = nullptr;
+};
+
+// A tag: its name is normalised when the element is made (leading "!"
+// removed, "/" and "\" trimmed at both ends, upper-cased through the host's
+// character service), and it holds one reference to its attribute list.
+class CHTMLElement : public CHTMLNode {
+ public:
+  ~CHTMLElement() override;
+
+  // Line breaks (0, 1 or 2) that the text writer puts before this element;
+  // pending is the caller's flag that a break was just written.
+  virtual int32_t BreaksBefore(int32_t& pending, int32_t options) const;
+
+  // The attribute list, or null.
+  const CHTMLAttributeList* Attributes() const { return m_attributes; }
+  CHTMLAttributeList* Attributes() { return m_attributes; }
+
+ protected:
+  // tagText is normalised in place and becomes the name; the element takes
+  // over the caller's reference to attributes (null for none) and seals it.
+  CHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes);
+  // An element whose name is used as it is (the document's).
+  CHTMLElement(const char16_t* name, std::nullptr_t);
+
+ private:
+  CHTMLAttributeList* m_attributes = nullptr;
+};
+
+class CHTMLContainer : public CHTMLElement {
+ public:
+  CHTMLContainer(char16_t* tagText, CHTMLAttributeList* attributes);
+  ~CHTMLContainer() override;
+
+  int32_t Accept(IHTMLVisitor* visitor) override;
+  int32_t GetKind() const override { return kHTMLContainer; }
+  CHTMLContainer* AsContainer() override { return this; }
+
+  // Links child before `before` (a child of this container) or, with no
+  // before, as the last child. When before is given and the child and the
+  // node in front of before are both texts, the child's text is appended to
+  // that text instead: the answer is then 0 and the caller deletes the
+  // child. Otherwise 1.
+  virtual int32_t AddChild(CHTMLNode* child, CHTMLNode* before);
+  // Unlinks child from wherever it is and links it here, before `before`
+  // or at the end. The container takes ownership.
+  void LinkChild(CHTMLNode* child, CHTMLNode* before);
+
+  CHTMLNode* FirstChild() const { return m_firstChild; }
+  CHTMLNode* LastChild() const { return m_lastChild; }
+  // 1 for BUTTON, INPUT, SELECT, OPTION, OPTGROUP and TEXTAREA.
+  int32_t IsFormControl() const { return m_isFormControl; }
+
+ protected:
+  explicit CHTMLContainer(const char16_t* name);  // the document's
+
+ private:
+  friend class CHTMLNode;
+  friend class CHTMLEndTag;
+  friend class CHTMLParser;
+  void DestroyChildren();
+
+  CHTMLNode* m_firstChild = nullptr;
+  CHTMLNode* m_lastChild = nullptr;
+  int32_t m_isFormControl = 0;
+  // The tree builder's note of the nearest element named TD, TR or TABLE
+  // from this container up (itself included), or null.
+  CHTMLContainer* m_tableContext = nullptr;
+  // Changes whenever a node is linked or unlinked in the tree of this
+  // document (only a document's counter is used).
+  uint64_t m_treeVersion = 1;
+};
+
+class CHTMLDocument final : public CHTMLContainer {
+ public:
+  CHTMLDocument();
+  ~CHTMLDocument() override;
+
+  int32_t GetKind() const override { return kHTMLDocument; }
+  int32_t GetBaseFontLevel() const override { return m_baseFontLevel; }
+  void SetBaseFontLevel(int32_t level) override { m_baseFontLevel = level; }
+  int32_t BreaksBefore(int32_t& pending, int32_t options) const override;
+
+ private:
+  int32_t m_baseFontLevel = kDefaultBaseFontLevel;
+};
+
+class CHTMLEndTag final : public CHTMLElement {
+ public:
+  CHTMLEndTag(char16_t* tagText, CHTMLAttributeList* attributes)
+      : CHTMLElement(tagText, attributes) {}
+
+  int32_t Accept(IHTMLVisitor* visitor) override;
+  int32_t GetKind() const override { return kHTMLEndTag; }
+  int32_t IsDivEndAhead() override;
+
+ private:
+  // The chain's answer is kept until the tree changes.
+  int8_t m_divEndAhead = -1;
+  uint64_t m_divEndAheadVersion = 0;
+};
+
+class CHTMLEmptyElement final : public CHTMLElement {
+ public:
+  CHTMLEmptyElement(char16_t* tagText, CHTMLAttributeList* attributes)
+      : CHTMLElement(tagText, attributes) {}
+
+  int32_t Accept(IHTMLVisitor* visitor) override;
+  int32_t GetKind() const override { return kHTMLEmptyElement; }
+  int32_t IsBrBeforeDivEnd() override;
+};
+
+class CHTMLDeclaration final : public CHTMLElement {
+ public:
+  CHTMLDeclaration(char16_t* tagText, CHTMLAttributeList* attributes)
+      : CHTMLElement(tagText, attributes) {}
+
+  int32_t Accept(IHTMLVisitor* visitor) override;
+  int32_t GetKind() const override { return kHTMLDeclaration; }
+  int32_t BreaksBefore(int32_t& pending, int32_t options) const override;
+};
+
+class CHTMLText final : public CHTMLNode {
+ public:
+  explicit CHTMLText(const char16_t* text) : CHTMLNode(text) {}
+
+  int32_t Accept(IHTMLVisitor* visitor) override;
+  int32_t GetKind() const override { return kHTMLText; }
+  const char16_t* GetName() const override;
+
+  // Appends text to the node's text: the first time the name is copied into
+  // the node's own buffer, which then grows geometrically. Throws
+  // std::bad_alloc.
+  void AppendText(const char16_t* text);
+
+ private:
+  CPlainString m_mergedText;  // empty unless text was appended
+  size_t m_mergedLength = 0;
+  size_t m_mergedCapacity = 0;
+};
+
+class CHTMLComment final : public CHTMLNode {
+ public:
+  explicit CHTMLComment(const char16_t* text) : CHTMLNode(text) {}
+
+  int32_t Accept(IHTMLVisitor* visitor) override;
+  int32_t GetKind() const override { return kHTMLComment; }
+};
+
+}  // namespace vl

@@ -1,0 +1,154 @@
+#include "convert/html_parser.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "convert/html_memory_reader.h"
+#include "foundation/code_pages.h"
+#include "foundation/host_services.h"
+#include "platform/codepage.h"
+
+namespace vl {
+
+namespace {
+
+// The host string service's character set as a code page (127 counts as 0).
+int32_t HostDocumentCodePage() {
+  hostabi::IHostStringManager* service = HostStringManager();
+  int32_t charset = service != nullptr ? service->CurrentCharset() : 0;
+  if (charset == 127) charset = 0;
+  return static_cast<int32_t>(CharsetToCodePage(charset));
+}
+
+// The host's current code page, in which token texts are widened.
+uint32_t HostTokenCodePage() {
+  hostabi::IHostStringManager* service = HostStringManager();
+  return service != nullptr ? service->CurrentCodePage(0, 0) : GetACP();
+}
+
+// Code pages in which bytes below 0x80 are ASCII, so that ASCII text can be
+// widened without a converter.
+bool KeepsAscii(uint32_t codePage) {
+  return codePage == 65001 || codePage == 874 || codePage == 932 || codePage == 936 ||
+         codePage == 949 || codePage == 950 || (codePage >= 1250 && codePage <= 1258) ||
+         (codePage >= 28591 && codePage <= 28605);
+}
+
+}  // namespace
+
+const char16_t* const CHTMLParser::kOutOfMemoryMessage =
+    u"La mémoire disponible ne suffit pas pour lire le texte HTML.";
+
+CHTMLParser::CHTMLParser(CMemoryReader* initialReader, hostabi::HostValue* owner)
+    : CHTMLScanner(initialReader), m_owner(owner) {}
+
+CHTMLParser::~CHTMLParser() {
+  Reset();
+  FreeInput();
+}
+
+void CHTMLParser::Reset() {
+  m_tableStack.Clear();
+  m_openNames.clear();
+  m_errorLine = -1;
+  m_codePage = -1;
+  m_current = nullptr;
+  SetInScript(0);
+  m_root.reset();
+  m_arena.Release();
+  m_arenaUsed = 0;
+}
+
+void CHTMLParser::FreeInput() {
+  Restart(nullptr);
+  m_inputReader.reset();
+  m_inputCopy.reset();
+}
+
+void* CHTMLParser::ArenaAlloc(size_t size) {
+  if (size > m_arenaLimit - m_arenaUsed) throw std::bad_alloc();
+  m_arenaUsed += size;
+  return m_arena.Alloc(size);
+}
+
+void CHTMLParser::SetError(const char16_t* message, int32_t line) {
+  m_errorMessage.Set(message);
+  m_errorLine = line;
+}
+
+int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
+  Reset();
+  m_errorMessage.Free();
+  m_codePage = codePage == -1 ? HostDocumentCodePage() : codePage;
+  const uint8_t* input = static_cast<const uint8_t*>(bytes);
+  if (input == nullptr) length = 0;
+  if (length >= 3 && input[0] == 0xEF && input[1] == 0xBB && input[2] == 0xBF) {
+    input += 3;
+    length -= 3;
+  }
+  int32_t answer = 0;
+  try {
+    m_arena.Start();
+    m_root = std::make_unique<CHTMLDocument>();
+    m_current = m_root.get();
+    if (length == 0 || input[0] == 0) return 1;  // nothing to read: an empty document
+    if (length >= kMaxInputLength) throw std::bad_alloc();
+    m_inputCopy = std::make_unique<CByteBlob>();
+    if (!m_inputCopy->Assign(input, static_cast<uint32_t>(length))) throw std::bad_alloc();
+    m_inputReader = std::make_unique<CMemoryReader>(m_inputCopy->Data(), length);
+    Restart(m_inputReader.get());
+    SetLineNumber(1);
+    m_tokenCodePage = HostTokenCodePage();
+    answer = ParseGrammar() == 0 ? 1 : 0;
+  } catch (const std::exception&) {
+    // Out of memory (or a size no buffer can hold): a failed parse.
+    SetError(kOutOfMemoryMessage, LineNumber());
+    answer = 0;
+  }
+  FreeInput();
+  return answer;
+}
+
+int32_t CHTMLParser::ReadToken(char16_t** value) {
+  *value = nullptr;
+  const int32_t token = NextToken();
+  if (token == kEndOfInput) return token;
+  const size_t n = TokenLength();
+  if (n >= SIZE_MAX / sizeof(char16_t) - 1) throw std::bad_alloc();
+  char16_t* copy = static_cast<char16_t*>(ArenaAlloc((n + 1) * sizeof(char16_t)));
+  // A zero byte inside a token (only a quoted value can hold one) ends its text.
+  const char* text = TokenText();
+  const size_t bytes = strnlen(text, n);
+  size_t units = 0;
+  bool ascii = KeepsAscii(m_tokenCodePage);
+  for (size_t i = 0; ascii && i < bytes; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+  if (ascii) {
+    for (; units < bytes; ++units) copy[units] = static_cast<unsigned char>(text[units]);
+  } else if (bytes > 0) {
+    const int32_t count = bytes > static_cast<size_t>(INT32_MAX) ? INT32_MAX
+                                                                  : static_cast<int32_t>(bytes);
+    const int32_t capacity = n > static_cast<size_t>(INT32_MAX) ? INT32_MAX
+                                                                 : static_cast<int32_t>(n);
+    int32_t got = MultiByteToWideChar(m_tokenCodePage, 0, text, count, copy, capacity);
+    if (got <= 0) {
+      // No converter for the host's page: every byte keeps a character of its own.
+      got = Cp1252ToWide(copy, capacity, text, count);
+    }
+    units = got > 0 ? static_cast<size_t>(got) : 0;
+  }
+  if (units > n) units = n;
+  copy[units] = 0;
+  size_t lines = 0;
+  for (size_t i = 0; i < units; ++i) lines += copy[i] == u'\n';
+  if (lines) AddLines(lines);
+  *value = copy;
+  return token;
+}
+
+CHTMLContainer* CHTMLParser::InnermostTable() const {
+  void* last = m_tableStack.Last();
+  return last ? *static_cast<CHTMLContainer**>(last) : nullptr;
+}
+
+}  // namespace vl

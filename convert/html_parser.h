@@ -1,0 +1,139 @@
+// CHTMLParser: reads an HTML text into a document tree.
+//
+// The scanner cuts the bytes into tokens, the token reader widens each
+// token's text into the parse arena, and the grammar's actions hand every
+// element to the tree builder as soon as it is complete, so the tree grows
+// in document order. The tree is loose: apart from the table rules, no
+// element is closed implicitly; an element stays open until an end tag of
+// its name arrives.
+//
+// Table rules: a TR closes what is open inside its table, a TD what is open
+// inside its row (and gets a row made for it when there is none, with the
+// attributes of the row before); anything else that arrives while a table
+// or row, not a cell, is the nearest of the three is put in front of the
+// table, and a container arriving there wraps the table instead.
+//
+// The builder keeps, for the path from the root to the current element, a
+// count of open elements per name and, per container, the nearest TD, TR or
+// TABLE, so that end tags that close nothing and table checks cost the same
+// at any depth.
+//
+// Everything a parse makes (tree, arena, table stack) is the parser's own:
+// parsers on different threads share nothing. Failures never escape as
+// exceptions: Parse answers 0 and the error text and line tell why.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "convert/html_arena.h"
+#include "convert/html_node.h"
+#include "convert/html_scanner.h"
+#include "foundation/byte_blob.h"
+#include "foundation/linked_list.h"
+#include "foundation/plain_string.h"
+
+namespace vl::hostabi {
+struct HostValue;
+}
+
+namespace vl {
+
+class CMemoryReader;
+
+class CHTMLParser : public CHTMLScanner {
+ public:
+  static constexpr int32_t kInitialGrammarStack = 200;
+  static constexpr int32_t kGrammarStackLimit = 10000;
+  // Inputs this long or longer are refused (no host string is as long).
+  static constexpr size_t kMaxInputLength = 0x7FFFFF00;
+
+  // initialReader is the scanner's input until the first Parse; owner is
+  // handed unchanged to the writers.
+  CHTMLParser(CMemoryReader* initialReader, hostabi::HostValue* owner);
+  ~CHTMLParser() override;
+
+  // Parses length bytes in code page codePage (-1: the host's current one).
+  // 1 when the whole input was read, else 0 with ErrorMessage/ErrorLine
+  // set. The tree built so far stays in Root() either way. An empty input
+  // (also one that starts with a zero byte or is only a UTF-8 byte-order
+  // mark) gives an empty document and 1.
+  int32_t Parse(int32_t codePage, const void* bytes, size_t length);
+  // Drops the tree, the arena and the table stack; ErrorLine and CodePage
+  // become -1 and the script flag 0. The error text is left as it is.
+  void Reset();
+  // size bytes from the parse arena, valid until Reset. Throws std::bad_alloc.
+  void* ArenaAlloc(size_t size);
+
+  // The token reader of the grammar: the next token number, its text
+  // widened into the arena in *value (null for the end of the input). Lines
+  // are counted from the line ends in the texts.
+  int32_t ReadToken(char16_t** value);
+  // Runs the grammar over the scanner's input: 0 accepted, 1 after a syntax
+  // error, 2 after a stack overflow.
+  int32_t ParseGrammar();
+  // Turns the grammar's message into the error text and line.
+  void ReportParseError(const char16_t* message);
+
+  // The tree builder, called by the grammar's actions.
+  void AddNode(std::unique_ptr<CHTMLNode> node);
+  // Links the node where it belongs: 1 when AddNode is to go on with it, 0
+  // when it was placed in front of a table (or wraps it) or was merged into
+  // the text before (node is then null).
+  int32_t PlaceNode(std::unique_ptr<CHTMLNode>& node);
+  void FixTableStructure(CHTMLNode* node);
+  int32_t IsLooseTableContent(CHTMLNode* node) const;
+  void CloseElement(CHTMLNode* endTag);
+  // An element of that name (copied into the arena) with the caller's
+  // reference to attributes. Throws std::bad_alloc.
+  std::unique_ptr<CHTMLElement> CreateElementByName(const char16_t* name,
+                                                    CHTMLAttributeList* attributes);
+
+  CHTMLDocument* Root() const { return m_root.get(); }
+  CHTMLContainer* Current() const { return m_current; }
+  int32_t CodePage() const { return m_codePage; }
+  const CPlainString& ErrorMessage() const { return m_errorMessage; }
+  int32_t ErrorLine() const { return m_errorLine; }
+  hostabi::HostValue* Owner() const { return m_owner; }
+  // Open TABLE elements, innermost last.
+  int32_t OpenTableCount() const { return m_tableStack.Count(); }
+  CHTMLContainer* InnermostTable() const;
+
+  // Settings for tests: the most entries the grammar's stack may hold
+  // (kGrammarStackLimit by default), and the most bytes the arena may hand
+  // out in one parse (no limit by default).
+  void SetGrammarStackLimit(int32_t limit) { m_grammarStackLimit = limit; }
+  void SetArenaLimit(size_t bytes) { m_arenaLimit = bytes; }
+
+  // The error text used when memory runs out.
+  static const char16_t* const kOutOfMemoryMessage;
+
+ private:
+  void EnterElement(CHTMLContainer* container);
+  void LeaveElement();
+  void PopTables(int32_t count);
+  void FreeInput();
+  void SetError(const char16_t* message, int32_t line);
+
+  std::unique_ptr<CMemoryReader> m_inputReader;
+  std::unique_ptr<CByteBlob> m_inputCopy;
+  int32_t m_codePage = -1;
+  CPlainString m_errorMessage;
+  int32_t m_errorLine = -1;
+  std::unique_ptr<CHTMLDocument> m_root;
+  CHTMLContainer* m_current = nullptr;
+  CLinkedList m_tableStack{sizeof(CHTMLContainer*)};
+  CHTMLArena m_arena;
+  hostabi::HostValue* m_owner;
+
+  uint32_t m_tokenCodePage = 1252;  // the host's code page, in which tokens are widened
+  int32_t m_grammarStackLimit = kGrammarStackLimit;
+  size_t m_arenaLimit = SIZE_MAX;
+  size_t m_arenaUsed = 0;
+  // Open elements on the path from the root to m_current, by name.
+  std::unordered_map<std::u16string_view, int32_t> m_openNames;
+};
+
+}  // namespace vl

@@ -1,0 +1,146 @@
+// Where the nodes of a parse go: the current element, the table rules and
+// end tags.
+#include <cstring>
+#include <new>
+
+#include "convert/html_element_factory.h"
+#include "convert/html_parser.h"
+#include "platform/utf16.h"
+
+namespace vl {
+
+namespace {
+
+bool IsTableName(const CHTMLNode* node) {
+  return node->IsNamed(u"TABLE") || node->IsNamed(u"TR") || node->IsNamed(u"TD");
+}
+
+}  // namespace
+
+void CHTMLParser::EnterElement(CHTMLContainer* container) {
+  m_current = container;
+  ++m_openNames[std::u16string_view(container->Name())];
+}
+
+void CHTMLParser::LeaveElement() {
+  auto open = m_openNames.find(std::u16string_view(m_current->Name()));
+  if (open != m_openNames.end() && --open->second <= 0) m_openNames.erase(open);
+  m_current = m_current->Parent();
+}
+
+void CHTMLParser::PopTables(int32_t count) {
+  for (; count > 0 && !m_tableStack.IsEmpty(); --count) {
+    m_tableStack.GoTo(m_tableStack.Count() - 1);
+    m_tableStack.RemoveCurrent();
+  }
+}
+
+std::unique_ptr<CHTMLElement> CHTMLParser::CreateElementByName(const char16_t* name,
+                                                               CHTMLAttributeList* attributes) {
+  HTMLAttributeListRef held(attributes);
+  const size_t length = StrLen(name);
+  if (length >= SIZE_MAX / sizeof(char16_t) - 1) throw std::bad_alloc();
+  char16_t* copy = static_cast<char16_t*>(ArenaAlloc((length + 1) * sizeof(char16_t)));
+  if (length) std::memcpy(copy, name, length * sizeof(char16_t));
+  copy[length] = 0;
+  return std::unique_ptr<CHTMLElement>(CreateHTMLElement(copy, held.release()));
+}
+
+void CHTMLParser::AddNode(std::unique_ptr<CHTMLNode> node) {
+  if (!node) return;
+  CHTMLNode* placed = node.get();
+  if (PlaceNode(node) == 0) return;
+  const int32_t kind = placed->GetKind();
+  if (kind == kHTMLContainer) {
+    CHTMLContainer* container = static_cast<CHTMLContainer*>(placed);
+    EnterElement(container);
+    if (container->IsNamed(u"TABLE") && !m_tableStack.Append(&container)) throw std::bad_alloc();
+  } else if (kind == kHTMLEndTag) {
+    CloseElement(placed);
+  }
+}
+
+int32_t CHTMLParser::PlaceNode(std::unique_ptr<CHTMLNode>& node) {
+  FixTableStructure(node.get());
+  if (IsLooseTableContent(node.get())) {
+    CHTMLContainer* table = InnermostTable();
+    CHTMLContainer* parent = table->Parent();
+    if (node->GetKind() == kHTMLContainer) {
+      // The container wraps the open table. The table is open, so it lies on
+      // the path to the current element, and so does the wrapper now.
+      CHTMLContainer* wrapper = static_cast<CHTMLContainer*>(node.release());
+      parent->LinkChild(wrapper, nullptr);
+      wrapper->m_tableContext = parent->m_tableContext;
+      wrapper->LinkChild(table, nullptr);
+      ++m_openNames[std::u16string_view(wrapper->Name())];
+    } else if (parent->AddChild(node.get(), table) == 1) {
+      node.release();  // in front of the table
+    } else {
+      node.reset();    // merged into the text in front of the table
+    }
+    return 0;
+  }
+  CHTMLNode* child = node.get();
+  if (m_current->AddChild(child, nullptr) != 1) {
+    node.reset();
+    return 0;
+  }
+  node.release();
+  if (CHTMLContainer* container = child->AsContainer()) {
+    container->m_tableContext = IsTableName(container) ? container : m_current->m_tableContext;
+  }
+  return 1;
+}
+
+int32_t CHTMLParser::IsLooseTableContent(CHTMLNode* node) const {
+  if (m_tableStack.IsEmpty() || node == nullptr) return 0;
+  const int32_t kind = node->GetKind();
+  if ((kind == kHTMLContainer || kind == kHTMLEndTag) && IsTableName(node)) return 0;
+  // The nearest TD, TR or TABLE from the current element up.
+  const CHTMLContainer* nearest = m_current->m_tableContext;
+  return nearest != nullptr && nearest->IsNamed(u"TD") ? 0 : 1;
+}
+
+void CHTMLParser::FixTableStructure(CHTMLNode* node) {
+  if (m_tableStack.IsEmpty() || node == nullptr || node->GetKind() != kHTMLContainer) return;
+  CHTMLContainer* root = m_root.get();
+  if (node->IsNamed(u"TR")) {
+    while (m_current != root && !m_current->IsNamed(u"TABLE")) LeaveElement();
+  } else if (node->IsNamed(u"TD")) {
+    while (m_current != root && !m_current->IsNamed(u"TABLE") && !m_current->IsNamed(u"TR")) {
+      LeaveElement();
+    }
+    if (!m_current->IsNamed(u"TR")) {
+      // A cell outside a row gets a row, with the attributes of the row (or
+      // whatever element) before it. Lists never change once made, so the
+      // new row shares the list instead of copying it.
+      CHTMLAttributeList* attributes = nullptr;
+      if (CHTMLNode* last = m_current->LastChild()) {
+        if (CHTMLElement* element = last->AsElement()) {
+          attributes = element->Attributes();
+          if (attributes) attributes->AddRef();
+        }
+      }
+      AddNode(CreateElementByName(u"TR", attributes));
+    }
+  }
+}
+
+void CHTMLParser::CloseElement(CHTMLNode* endTag) {
+  // An end tag that no open element answers to is ignored (it stays in the
+  // tree): the count of open names says so without climbing.
+  auto open = m_openNames.find(std::u16string_view(endTag->Name()));
+  if (open == m_openNames.end() || open->second <= 0) return;
+  int32_t tables = m_current->IsNamed(u"TABLE") ? 1 : 0;
+  CHTMLContainer* node = m_current;
+  while (node->GetKind() == kHTMLContainer && !node->IsNamed(endTag->Name())) {
+    node = node->Parent();
+    if (node->IsNamed(u"TABLE")) ++tables;
+  }
+  if (node->GetKind() != kHTMLContainer) return;
+  CHTMLContainer* above = node->Parent();
+  while (m_current != above) LeaveElement();
+  PopTables(tables);
+}
+
+}  // namespace vl
