@@ -95,7 +95,14 @@ class CDynArrayOf : public CDynArray {
  public:
   explicit CDynArrayOf(int32_t growBy = 1) : CDynArray(sizeof(T), growBy) {}
 
-  bool Append(const T& value) { return CDynArray::Append(&value); }
+  bool Append(const T& value) {
+    if (Count() < Capacity()) {  // the common case, without the byte copy
+      Items()[Count()] = value;
+      SetCountUnchecked(Count() + 1);
+      return true;
+    }
+    return CDynArray::Append(&value);
+  }
   bool InsertAt(int32_t index, const T& value) { return CDynArray::InsertAt(index, &value); }
   bool AssignFrom(const T* values, int32_t n) { return CDynArray::AssignFrom(values, n); }
   using CDynArray::AssignFrom;
