@@ -115,18 +115,20 @@ int32_t CRtfTokenizer::Run() {
         case '\\':
           ok = Backslash();
           SetBoth(&RtfState::groupStart, 0);
-          ClearCollected();
+          if (m_fontHexDigits < 0) ClearCollected();
           break;
         case '{':
           // A hexadecimal character still waiting for its digits ends here:
           // the brace is no digit, and the enclosing group must not inherit
           // the pending reading.
           if (m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialHexChar) EndHexChar();
+          m_fontHexDigits = -1;
           ok = SaveState();
           SetBoth(&RtfState::groupStart, 1);
           ClearCollected();
           break;
         case '}':
+          m_fontHexDigits = -1;
           ok = EndGroup();
           ClearCollected();
           if (m_saved.empty()) return 1;
@@ -220,6 +222,8 @@ bool CRtfTokenizer::Backslash() {
   // The pending hexadecimal character ends at a backslash too: its digits
   // never came, and the sequence that follows must be read as what it is.
   if (m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialHexChar) EndHexChar();
+  // The same for a hexadecimal character of a font name: it is dropped.
+  m_fontHexDigits = -1;
   uint8_t c;
   if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::BackslashAtEnd);
   if (IsLetter(c)) return ControlWord(c);
@@ -302,8 +306,16 @@ bool CRtfTokenizer::DispatchWord(const char* name, int32_t parameter, int32_t ha
 bool CRtfTokenizer::ControlSymbol(uint8_t c) {
   if (m_live.mode == kRtfModeSkip || m_groupStartCopy.fieldMark == kRtfFieldGroup) return true;
   if (c == '*') return SkipDestination();
+  bool inFontName = c == '\'' && m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialFontTable;
   for (IRtfSink* sink : m_sinks)
     if (sink->OnControlSymbol(c) == 0) return Fail(RtfFail::SymbolRefused);
+  if (inFontName && m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialHexChar) {
+    // A hexadecimal character inside a font name ("\'82\'6c..." as word
+    // processors write names outside ASCII) belongs to the name: its byte is
+    // collected with the entry's text and the font-table reading goes on.
+    SetBoth(&RtfState::specialId, kRtfSpecialFontTable);
+    m_fontHexDigits = 0;
+  }
   return true;
 }
 
@@ -407,6 +419,7 @@ bool CRtfTokenizer::CollectByte(uint8_t b) {
 
 bool CRtfTokenizer::SpecialByte(uint8_t b) {
   if (b == 0) return true;
+  if (m_fontHexDigits >= 0) return FontNameHexDigit(b);
   int32_t id = m_live.specialId;
   if (id != kRtfSpecialPicture && !CollectByte(b)) return false;
   switch (id) {
@@ -436,6 +449,15 @@ bool CRtfTokenizer::SpecialByte(uint8_t b) {
   }
   if (b == '"') HyperlinkRule();
   return true;
+}
+
+bool CRtfTokenizer::FontNameHexDigit(uint8_t b) {
+  m_fontHex[m_fontHexDigits++] = b;
+  if (m_fontHexDigits < 2) return true;
+  m_fontHexDigits = -1;
+  int hi = HexValue(m_fontHex[0]);
+  int lo = HexValue(m_fontHex[1]);
+  return CollectByte(hi >= 0 && lo >= 0 ? static_cast<uint8_t>(hi * 16 + lo) : '?');
 }
 
 void CRtfTokenizer::HyperlinkRule() {

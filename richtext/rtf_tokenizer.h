@@ -147,6 +147,7 @@ class CRtfTokenizer {
   void EndHexChar();
   bool PictureData(uint8_t first);
   bool DeliverPicture(uint64_t position);
+  bool FontNameHexDigit(uint8_t b);
   void HyperlinkRule();
   bool CollectByte(uint8_t b);
   bool Room(size_t bytesWanted) const;
@@ -157,6 +158,8 @@ class CRtfTokenizer {
   RtfState m_live{};               // the state the sinks read and write
   std::u16string m_collected;      // bytes seen in special mode, widened with their sign
   int32_t m_quotes = 0;            // double quotes in m_collected
+  int32_t m_fontHexDigits = -1;    // digits of a font name's hexadecimal character, -1 none
+  uint8_t m_fontHex[2] = {};
   std::string m_picture;           // picture data being read
   bool m_begun = false;
   RtfFail m_fail = RtfFail::None;

@@ -504,3 +504,26 @@ TEST(TokenizerText, TerminatorDelimitsTheLastWord) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST(TokenizerFontTable, HexCharactersBelongToTheFontName) {
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize("{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c Gothic;}{\\f1 \\'4\\f2 B;}}x", {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(sink), Lines({"word fonttbl 0 0", "word f 0 1", "word fcharset 128 1", "symbol '", "symbol '",
+                               "font-entry \\x82l Gothic;", "group-end", "word f 1 1", "symbol '", "word f 2 1",
+                               "font-entry B;", "group-end", "group-end"}));
+}
+
+TEST(TokenizerFontTable, BadHexDigitInFontNameGivesQuestionMark) {
+  CRtfEventRecorder sink;
+  RunResult r = Tokenize("{\\fonttbl{\\f0 \\'zzA;}}", {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(Body(sink), Lines({"word fonttbl 0 0", "word f 0 1", "symbol '", "font-entry ?A;", "group-end",
+                               "group-end"}));
+}
+
+}  // namespace
+}  // namespace vl::test
