@@ -242,21 +242,28 @@ int32_t LoadMessageTemplate(const ModuleDescriptor& descriptor, uint32_t id, CPl
   return out.Set(text.get()) ? 1 : 0;
 }
 
+bool ExpandMessageTemplate(const char16_t* tmpl, const MessageArguments& arguments, CPlainString& out) {
+  std::u16string expanded;
+  try {
+    arguments.Expand(tmpl, expanded);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (expanded.empty()) {
+    out.Free();
+    return false;
+  }
+  return out.Set(expanded.c_str());
+}
+
 int32_t FormatMessageText(const ModuleDescriptor& descriptor, uint32_t id, CPlainString& out,
                           const MessageArguments& arguments) {
   CPlainString tmpl;
   if (!LoadMessageTemplate(descriptor, id, tmpl)) return 0;
-  std::u16string expanded;
-  try {
-    arguments.Expand(tmpl.CStr(), expanded);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  if (expanded.empty()) {
-    out.Free();
-    return 0;
-  }
-  return out.Set(expanded.c_str()) ? 1 : 0;
+  CPlainString text;
+  bool expanded = ExpandMessageTemplate(tmpl.CStr(), arguments, text);
+  out = std::move(text);  // an empty result empties out
+  return expanded ? 1 : 0;
 }
 
 int32_t FormatMessageTextV(const ModuleDescriptor& descriptor, uint32_t id, CPlainString& out,

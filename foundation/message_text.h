@@ -89,6 +89,10 @@ class MessageArguments {
 // lookup. Answers 1 when the record exists (also for an empty text), else 0.
 int32_t LoadMessageTemplate(const ModuleDescriptor& descriptor, uint32_t id, CPlainString& out);
 
+// out := tmpl with its inserts expanded (freed when that gives nothing).
+// False when the result is empty or memory ran out.
+bool ExpandMessageTemplate(const char16_t* tmpl, const MessageArguments& arguments, CPlainString& out);
+
 // out := the template of message id with its inserts expanded. Answers 1
 // when the result has at least one character; 0 when the message does not
 // exist, its text is empty or memory ran out.

@@ -280,17 +280,9 @@ bool CXError::FormatForMessage(const ModuleDescriptor& descriptor, uint32_t mess
     AddDebugLine(kNotLoadedLine, messageId);
     return false;
   }
-  std::u16string expanded;
-  try {
-    arguments.Expand(tmpl.CStr(), expanded);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (expanded.empty()) {
-    AddDebugLine(kEmptyLine, messageId, static_cast<uint32_t>(GetLastError()));
-    return false;
-  }
-  return out.Set(expanded.c_str());
+  if (ExpandMessageTemplate(tmpl.CStr(), arguments, out)) return true;
+  if (out.IsEmpty()) AddDebugLine(kEmptyLine, messageId, static_cast<uint32_t>(GetLastError()));
+  return false;
 }
 
 void CXError::AppendMessage(const ModuleDescriptor& descriptor, uint32_t messageId,

@@ -260,6 +260,27 @@ TEST(MessageTemplates, TextFromOutsideIsInsertedLiterally) {
   EXPECT_EQ(std::u16string(out.CStr()), u"Impossible d'ouvrir le fichier \u00AB C:\\%2!d!%n \u00BB.");
 }
 
+// A lookup that finds an empty text for every id.
+int32_t EmptyTextLookup(MessageRequest* request) {
+  static const uint8_t nothing[1] = {0};
+  request->text = nothing;
+  request->packedLength = 0;
+  request->width = 1;
+  request->kind = 0;
+  return 1;
+}
+
+TEST(MessageTemplates, AnEmptyTemplateLoadsButFormatsToNothing) {
+  ModuleDescriptor empty = gModuleDescriptor;
+  empty.lookupMessage = EmptyTextLookup;
+  CPlainString out(u"old");
+  EXPECT_EQ(LoadMessageTemplate(empty, 1, out), 1);
+  EXPECT_TRUE(out.IsEmpty());
+  out.Set(u"old");
+  EXPECT_EQ(FormatMessageText(empty, 1, out), 0);
+  EXPECT_TRUE(out.IsEmpty());
+}
+
 TEST(MessageTemplates, AMissingMessageFormatsNothing) {
   CPlainString out(u"kept");
   EXPECT_EQ(FormatMessageText(gModuleDescriptor, 258, out), 0);
