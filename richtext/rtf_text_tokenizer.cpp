@@ -1,5 +1,10 @@
 #include "richtext/rtf_text_tokenizer.h"
 
+#include <cstring>
+#include <new>
+
+#include "foundation/buffered_stream.h"
+
 namespace vl {
 
 CRtfTextTokenizer::CRtfTextTokenizer() = default;
@@ -17,6 +22,32 @@ int32_t CRtfTextTokenizer::SetText(CRefString text) {
   m_text = std::move(bytes);
   // Byte texts carry two zero bytes after their data: the first is the terminator.
   return AttachBytes(m_text.Bytes(), m_text.ByteLength() + 1);
+}
+
+int32_t CRtfTextTokenizer::LoadFromBuffer(hostabi::BufferObject* buffer) {
+  if (m_hasInput || buffer == nullptr) return 0;
+  const uint8_t* bytes = buffer->data;
+  uint32_t n = bytes != nullptr ? buffer->size : 0;
+  CBufferedStream plain;
+  if (buffer->sealed != 0) {
+    // The stored form is compressed and enciphered: unseal a copy of it.
+    if (!plain.Setup(buffer->mode, buffer->compression, buffer->growthStep, n, nullptr, nullptr, buffer->key))
+      return 0;
+    if (n != 0) std::memcpy(plain.data, bytes, n);
+    plain.pendingStart = buffer->pendingStart;
+    plain.enciphered = buffer->enciphered;
+    plain.compressed = buffer->compressed;
+    plain.sealed = 1;
+    if (!plain.Unseal()) return 0;
+    bytes = plain.Data();
+    n = plain.Size();
+  }
+  try {
+    m_copy.assign(bytes, bytes + n);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return AttachBytes(m_copy.data(), n);
 }
 
 int32_t CRtfTextTokenizer::AttachBytes(const void* data, uint32_t length) {

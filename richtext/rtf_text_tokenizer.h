@@ -4,8 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/ref_string.h"
+#include "hostabi/buffer_object.h"
 #include "richtext/rtf_tokenizer.h"
 
 namespace vl {
@@ -21,6 +23,12 @@ class CRtfTextTokenizer : public CRtfTokenizer {
   // was given before or the conversion failed.
   int32_t SetText(CRefString text);
 
+  // Reads the content of a buffer object (the component's or the host's).
+  // A sealed buffer is read through an unsealed copy: the caller's buffer
+  // keeps its state and its stored bytes. Answers 1, or 0 when an input was
+  // given before, the buffer cannot be unsealed or memory ran out.
+  int32_t LoadFromBuffer(hostabi::BufferObject* buffer);
+
   // Reads `length` bytes owned by the caller, who keeps them alive until the
   // tokenizer is destroyed; no terminator is added. Answers 1, or 0 when an
   // input was given before.
@@ -34,6 +42,7 @@ class CRtfTextTokenizer : public CRtfTokenizer {
 
  private:
   CRefString m_text;  // the bytes of SetText, kept while they are read
+  std::vector<uint8_t> m_copy;  // the bytes of LoadFromBuffer
   const uint8_t* m_bytes = nullptr;
   uint32_t m_length = 0;
   bool m_hasInput = false;

@@ -527,3 +527,56 @@ TEST(TokenizerFontTable, BadHexDigitInFontNameGivesQuestionMark) {
 
 }  // namespace
 }  // namespace vl::test
+
+#include "foundation/buffered_stream.h"
+
+namespace vl::test {
+namespace {
+
+std::vector<std::string> TokenizeBuffer(hostabi::BufferObject* buffer, int32_t* loaded) {
+  CRtfEventRecorder sink;
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  *loaded = tok.LoadFromBuffer(buffer);
+  if (*loaded && tok.Begin() && tok.Run()) tok.End();
+  return Body(sink);
+}
+
+TEST(TokenizerBuffer, SealedBufferIsReadThroughAnUnsealedCopy) {
+  const std::string rtf = "{\\rtf1 {\\b bold} and plain text, long enough to be compressed: aaaaaaaaaaaaaaaa}";
+  CBufferedStream buffer;
+  ASSERT_TRUE(buffer.Setup(kBufferModeEnciphered, 1, 4096, 0, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(buffer.Write(rtf.data(), static_cast<uint32_t>(rtf.size())));
+  ASSERT_TRUE(buffer.Seal());
+  std::string stored(reinterpret_cast<const char*>(buffer.Data()), buffer.Size());
+  ASSERT_NE(stored, rtf);
+
+  int32_t loaded = 0;
+  std::vector<std::string> events = TokenizeBuffer(&buffer, &loaded);
+  EXPECT_EQ(loaded, 1);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[0], "word rtf 1 1");
+  EXPECT_EQ(events[1], "word b 0 0");
+  EXPECT_EQ(events.back(), "group-end");
+  // The caller's buffer is still sealed, with the same stored bytes.
+  EXPECT_TRUE(buffer.IsSealed());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Size()), stored);
+}
+
+TEST(TokenizerBuffer, PlainBufferStaysPlain) {
+  const std::string rtf = "{a}";
+  CBufferedStream buffer;
+  ASSERT_TRUE(buffer.Setup(kBufferModePlain, 0, 4096, 0, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(buffer.Write(rtf.data(), 3));
+  int32_t loaded = 0;
+  EXPECT_EQ(TokenizeBuffer(&buffer, &loaded), Lines({"before", "char 97", "group-end"}));
+  EXPECT_EQ(loaded, 1);
+  EXPECT_FALSE(buffer.IsSealed());
+  CRtfTextTokenizer tok;
+  EXPECT_EQ(tok.LoadFromBuffer(nullptr), 0);
+  EXPECT_EQ(tok.LoadFromBuffer(&buffer), 1);
+  EXPECT_EQ(tok.LoadFromBuffer(&buffer), 0);
+}
+
+}  // namespace
+}  // namespace vl::test
