@@ -580,3 +580,23 @@ TEST(TokenizerBuffer, PlainBufferStaysPlain) {
 
 }  // namespace
 }  // namespace vl::test
+
+#include "richtext/rtf_token_dump.h"
+
+namespace vl::test {
+namespace {
+
+TEST(TokenDump, PrintsOneEventALineAndFailsWithTheReason) {
+  std::string out, err;
+  std::string rtf = "{\\b1 x}";
+  EXPECT_EQ(DumpRtfTokens(rtf.data(), static_cast<uint32_t>(rtf.size()), out, err), 0);
+  EXPECT_EQ(out, "begin\nstate\nword b 1 1\nbefore\nchar 120\ngroup-end\nend\n");
+  EXPECT_EQ(err, "");
+  out.clear();
+  rtf = "{\\par";
+  EXPECT_EQ(DumpRtfTokens(rtf.data(), static_cast<uint32_t>(rtf.size()), out, err), 2);
+  EXPECT_EQ(err, "error: WordCutOff\n");
+}
+
+}  // namespace
+}  // namespace vl::test

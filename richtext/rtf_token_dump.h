@@ -1,0 +1,15 @@
+// RTF as the tokenizer sees it, one event a line: what the command
+// "vlrtf tokens FILE.rtf" prints. The events come from CRtfEventRecorder
+// (every word claimed, the usual readings taken).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vl {
+
+// Tokenizes `size` bytes and appends the event lines to `out`. Answers the
+// exit status: 0 when the run succeeded, 2 when it failed, with
+// "error: <reason>" appended to `error`.
+int32_t DumpRtfTokens(const void* data, uint32_t size, std::string& out, std::string& error);
+
+}  // namespace vl
