@@ -13,21 +13,25 @@
 
 namespace vl::test {
 
+// A UTF-16 text as UTF-8.
+inline std::string Utf8(const char16_t* text) {
+  std::string out;
+  if (text == nullptr || text[0] == 0) return out;
+  const int32_t n = WideCharToMultiByte(65001, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return out;
+  out.resize(static_cast<size_t>(n));
+  WideCharToMultiByte(65001, 0, text, -1, out.data(), n, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n) - 1);
+  return out;
+}
+
 struct ParsedHTML {
   std::unique_ptr<CHTMLParser> parser;
   int32_t answer = 0;
 
   std::string Tree() const { return DumpHTMLTree(parser->Root()); }
   // The error text as UTF-8.
-  std::string Error() const {
-    const CPlainString& message = parser->ErrorMessage();
-    if (message.IsEmpty()) return {};
-    std::string out(static_cast<size_t>(message.Length()) * 3 + 1, '\0');
-    int32_t n = WideCharToMultiByte(65001, 0, message.Get(), message.Length(), out.data(),
-                                    static_cast<int32_t>(out.size()), nullptr, nullptr);
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
-  }
+  std::string Error() const { return Utf8(parser->ErrorMessage().Get()); }
 };
 
 inline ParsedHTML ParseHTML(std::string_view bytes, int32_t codePage = 1252,
