@@ -1,0 +1,36 @@
+// What every subcommand of the front end shares: its arguments, the exit
+// codes, reporting, number parsing and UTF-8 output.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl::vlrtf {
+
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitFailed = 1,  // the component reported an error, or the job could not run
+  kExitUsage = 2,
+};
+
+using Args = std::vector<std::string>;
+
+struct Context {
+  std::string libraryDir;  // where libvl200rtf.so and the host modules are
+};
+
+// "error NNNNN: message" on stderr; answers kExitFailed.
+int ReportComponentError(uint32_t errorId, std::u16string_view message);
+// "vlrtf: what" on stderr; answers kExitFailed.
+int ReportFailure(const std::string& what);
+// "vlrtf: what" and the usage line on stderr; answers kExitUsage.
+int ReportUsage(const std::string& what, const char* usage);
+
+// A decimal or 0x-hexadecimal number that fits 32 bits; a leading '-' gives
+// its two's complement (so -1 is 0xFFFFFFFF). False for anything else.
+bool ParseNumber(const std::string& text, uint32_t* out);
+
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace vl::vlrtf

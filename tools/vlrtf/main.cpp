@@ -1,0 +1,48 @@
+// vlrtf: the command-line front end. It loads the component as the host
+// does and runs one job: a subcommand and its arguments.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/vlrtf/cli.h"
+#include "tools/vlrtf/host_commands.h"
+#include "tools/vlrtf/library_dir.h"
+
+namespace {
+
+using vl::vlrtf::Args;
+using vl::vlrtf::Context;
+
+struct Command {
+  const char* name;
+  int (*run)(const Args& args, const Context& context);
+  const char* usage;
+};
+
+// One row per subcommand; a job of its own gets a row of its own.
+constexpr Command kCommands[] = {
+    {"host", vl::vlrtf::RunHostCommand, vl::vlrtf::kHostUsage},
+};
+
+int Usage(const char* what) {
+  if (what) std::fprintf(stderr, "vlrtf: %s\n", what);
+  std::fprintf(stderr, "usage: vlrtf COMMAND ARGS...\n");
+  for (const Command& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
+  return vl::vlrtf::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage(nullptr);
+  if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+    Usage(nullptr);
+    return vl::vlrtf::kExitOk;
+  }
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) != 0) continue;
+    Args args(argv + 2, argv + argc);
+    Context context{vl::vlrtf::LibraryDir()};
+    return c.run(args, context);
+  }
+  return Usage((std::string("unknown command ") + argv[1]).c_str());
+}
