@@ -428,8 +428,12 @@ bool CRtfTokenizer::SpecialByte(uint8_t b) {
         for (IRtfSink* sink : m_sinks) sink->OnColorTableEntryEnd();
       break;
     case kRtfSpecialFontTable:
-      if (b == ';')
+      if (b == ';') {
         for (IRtfSink* sink : m_sinks) sink->OnFontTableEntryEnd(m_collected.c_str());
+        // The next entry's text starts after this semicolon, also when no
+        // backslash or brace comes between two entries.
+        ClearCollected();
+      }
       break;
     case kRtfSpecialPicture:
       if (HexValue(b) >= 0 && !PictureData(b)) return false;

@@ -600,3 +600,34 @@ TEST(TokenDump, PrintsOneEventALineAndFailsWithTheReason) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST(TokenizerFontTable, EntriesWithoutSeparatingWordsStartAfterTheSemicolon) {
+  CRtfEventRecorder sink;
+  Tokenize("{\\fonttbl{\\f0 Arial;Times;}}", {&sink});
+  EXPECT_EQ(Body(sink), Lines({"word fonttbl 0 0", "word f 0 1", "font-entry Arial;", "font-entry Times;",
+                               "group-end", "group-end"}));
+}
+
+TEST(TokenizerHostile, ManySemicolonsInAFontTableStayLinear) {
+  // Each entry carries only its own text, so a megabyte of semicolons makes
+  // a megabyte of one-character entries, not a quadratic amount of text.
+  struct Counter : CRtfEventRecorder {
+    size_t entries = 0, chars = 0;
+    int32_t OnFontTableEntryEnd(const char16_t* text) override {
+      ++entries;
+      while (text[0] != 0) ++text, ++chars;
+      return 1;
+    }
+  } sink;
+  std::string rtf = "{\\fonttbl{\\f0 " + std::string(1 << 20, ';') + "}}";
+  RunResult r = Tokenize(rtf, {&sink});
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(sink.entries, size_t{1} << 20);
+  EXPECT_EQ(sink.chars, size_t{1} << 20);
+}
+
+}  // namespace
+}  // namespace vl::test
