@@ -7,3 +7,11 @@ elseif(VL_SANITIZE STREQUAL "tsan")
 elseif(NOT VL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "VL_SANITIZE must be empty, asan or tsan")
 endif()
+
+# Shared libraries are linked with --no-undefined, except under clang's
+# sanitizers: there the runtime lives in the executable and the library's
+# references to it stay open until load time.
+set(VL_NO_UNDEFINED -Wl,--no-undefined)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT VL_SANITIZE STREQUAL "")
+  set(VL_NO_UNDEFINED "")
+endif()
