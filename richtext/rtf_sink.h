@@ -18,6 +18,11 @@ enum RtfWordAnswer : int32_t {
   kRtfWordNotMine = 4,   // offer the word to the next sink
 };
 
+// A unit of collected text (font-table entries, hyperlink targets) back to
+// the byte of the input it came from: the tokenizer widens bytes with their
+// sign, so 0x80-0xFF arrive as U+FF80-U+FFFF.
+inline uint8_t RtfUnitToByte(char16_t unit) { return static_cast<uint8_t>(unit & 0xFF); }
+
 struct IRtfSink {
   // slot 0: the parse begins; 0 stops Begin (later sinks are not asked).
   virtual int32_t Begin() = 0;

@@ -631,3 +631,52 @@ TEST(TokenizerHostile, ManySemicolonsInAFontTableStayLinear) {
 
 }  // namespace
 }  // namespace vl::test
+
+#include <thread>
+
+#include "testsupport/host_fixture.h"
+
+namespace vl::test {
+namespace {
+
+TEST(TokenizerText, TextThatCannotBeConvertedIsNoInput) {
+  CRefString text = CRefString::FromUtf8("{\\rtf1 x}");
+  Allocator().FailNthCall(1, 8);
+  CRtfTextTokenizer tok;
+  EXPECT_EQ(tok.SetText(text), 0);
+  Allocator().ClearFailure();
+  CRtfEventRecorder sink;
+  tok.AddSink(&sink);
+  EXPECT_EQ(tok.Begin(), 0);
+  EXPECT_EQ(tok.FailReason(), RtfFail::NoInput);
+}
+
+TEST(TokenizerText, WidenedUnitsGoBackToTheirBytes) {
+  EXPECT_EQ(RtfUnitToByte(u'\xFFE9'), 0xE9);
+  EXPECT_EQ(RtfUnitToByte(u'A'), 'A');
+}
+
+TEST(TokenizerThread, ParsesOnSeveralThreadsShareNothing) {
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
+      "{\\field{\\*\\fldinst{HYPERLINK \"x\"}}{\\fldrslt y}}\\'e9{\\pict 0a0b}text}";
+  CRtfEventRecorder reference;
+  ASSERT_EQ(Tokenize(rtf, {&reference}).run, 1);
+  std::vector<std::thread> threads;
+  std::vector<int> same(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      bool ok = true;
+      for (int i = 0; i < 200 && ok; ++i) {
+        CRtfEventRecorder sink;
+        ok = Tokenize(rtf, {&sink}).run == 1 && sink.Events() == reference.Events();
+      }
+      same[static_cast<size_t>(t)] = ok ? 1 : 0;
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(same, (std::vector<int>{1, 1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace vl::test
