@@ -86,7 +86,7 @@ void CComponentObject::ModuleTeardown() {
   // any (the HTML layout-result cache).
 }
 
-void CComponentObject::ResolveCodePage(const hostabi::HostValue* value, int32_t charset,
+void CComponentObject::ResolveCodePage(const hostabi::HostValueRecord* value, int32_t charset,
                                        int32_t* codePage, int32_t* outputCodePage) {
   int32_t cs = charset;
   if (cs == -1) {
@@ -100,7 +100,7 @@ void CComponentObject::ResolveCodePage(const hostabi::HostValue* value, int32_t 
   // as UTF-8 unless the host's string mode keeps the character set's page.
   if (charset == -1 && callContext_ && callContext_->virtualMachine) {
     int32_t mode = callContext_->virtualMachine->StringMode();
-    if (mode != 1 && mode != 2 && HostValueTypeCode(value) == kHostTypeWideString) {
+    if (mode != 1 && mode != 2 && HostValueTypeCode(value) == kHostTypeRefString) {
       cp = 65001;
       cp2 = 65001;
     }

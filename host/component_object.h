@@ -63,7 +63,7 @@ class CComponentObject final : public hostabi::IComponentObject {
   uint32_t RunStep(uintptr_t) override { return 0; }
   void RunStep2(uintptr_t, uintptr_t) override {}
   uint32_t HostCallStep(uintptr_t) override { return 0; }
-  void ResolveCodePage(const hostabi::HostValue* value, int32_t charset, int32_t* codePage,
+  void ResolveCodePage(const hostabi::HostValueRecord* value, int32_t charset, int32_t* codePage,
                        int32_t* outputCodePage) override;
 
   // Raises a module error: the error object is reset, then given the error

@@ -12,15 +12,15 @@ using hostabi::FunctionRecord;
 using hostabi::OverloadRecord;
 
 // Type lists: the result, the parameters, then 0.
-constexpr uint32_t kRtfToHtml[] = {kTypeHtmlResult, kTypeRtfParam, 0};
-constexpr uint32_t kTextToHtml1[] = {kTypeTextResult, kTypeTextParam, 0};
-constexpr uint32_t kTextToHtml2[] = {kTypeTextResult, kTypeTextParam, kTypeInt32, 0};
-constexpr uint32_t kHtmlToText1[] = {kTypeTextResult, kTypeHostValueParam, 0};
-constexpr uint32_t kHtmlToText2[] = {kTypeTextResult, kTypeHostValueParam, kTypeInt32, 0};
-constexpr uint32_t kHtmlToRtf1[] = {kTypeRtfBytes, kTypeHostValueParam, 0};
-constexpr uint32_t kHtmlToRtf2[] = {kTypeRtfBytes, kTypeHostValueParam, kTypeInt32, 0};
-constexpr uint32_t kTextToRtf[] = {kTypeRtfBytes, kTypeTextParam, 0};
-constexpr uint32_t kRtfToText[] = {kTypeHostValue, kTypeTextParam, 0};
+constexpr uint32_t kRtfToHtml[] = {kResultHtml, kParamRtf, 0};
+constexpr uint32_t kTextToHtml1[] = {kResultText, kParamText, 0};
+constexpr uint32_t kTextToHtml2[] = {kResultText, kParamText, kParamCharset, 0};
+constexpr uint32_t kHtmlToText1[] = {kResultText, kParamHostValue, 0};
+constexpr uint32_t kHtmlToText2[] = {kResultText, kParamHostValue, kParamCharset, 0};
+constexpr uint32_t kHtmlToRtf1[] = {kResultRtf, kParamHostValue, 0};
+constexpr uint32_t kHtmlToRtf2[] = {kResultRtf, kParamHostValue, kParamCharset, 0};
+constexpr uint32_t kTextToRtf[] = {kResultRtf, kParamText, 0};
+constexpr uint32_t kRtfToText[] = {kResultHostValue, kParamText, 0};
 
 const OverloadRecord kRtfToHtmlOverloads[] = {{&LangRtfToHtml, 0, 0, kRtfToHtml, 1}};
 const OverloadRecord kTextToHtmlOverloads[] = {{&LangTextToHtml, 0, 0, kTextToHtml1, 1},
@@ -38,6 +38,10 @@ constexpr FunctionRecord Function(uint32_t id, uint32_t flags, uint16_t index, u
 }
 // A row of the host's own that this component does not fill.
 constexpr FunctionRecord Unused(uint16_t index) { return Function(0, 0, index, 0, nullptr); }
+
+constexpr hostabi::ConstantRecord Constant(uint32_t id, uint32_t nameMessageId, uint32_t value) {
+  return {id, nameMessageId, 0, hostabi::kConstantFixedWord, 0, value, hostabi::kConstantTailWord};
+}
 
 constexpr char16_t kEmpty[] = u"";
 
@@ -79,12 +83,6 @@ const FunctionRecord kFunctionTable[kFunctionCount] = {
     Function(13, 0xC3208200, 12, 1, kTextToRtfOverloads),
     Function(14, 0xC3208205, 13, 1, kRtfToTextOverloads),
 };
-
-namespace {
-constexpr hostabi::ConstantRecord Constant(uint32_t id, uint32_t nameMessageId, uint32_t value) {
-  return {id, nameMessageId, 0, hostabi::kConstantFixedWord, 0, value, hostabi::kConstantTailWord};
-}
-}  // namespace
 
 const ConstantsTable kConstantsTable = {
     {

@@ -2,6 +2,6 @@
 
 namespace vl {
 
-uint32_t HostValueTypeCode(const hostabi::HostValue*) { return 0; }
+uint32_t HostValueTypeCode(const hostabi::HostValueRecord*) { return 0; }
 
 }  // namespace vl

@@ -17,19 +17,19 @@ uint32_t EmptyText(HostCallBlock* block, uint32_t typeCode) {
 }  // namespace
 
 [[gnu::weak]] uint32_t LangRtfToHtml(HostCallBlock* block, IComponentObject*, HostArgument* const*) {
-  return EmptyText(block, kTypeHtmlResult);
+  return EmptyText(block, kResultHtml);
 }
 [[gnu::weak]] uint32_t LangTextToHtml(HostCallBlock* block, IComponentObject*, HostArgument* const*) {
-  return EmptyText(block, kTypeTextResult);
+  return EmptyText(block, kResultText);
 }
 [[gnu::weak]] uint32_t LangHtmlToText(HostCallBlock* block, IComponentObject*, HostArgument* const*) {
-  return EmptyText(block, kTypeTextResult);
+  return EmptyText(block, kResultText);
 }
 [[gnu::weak]] uint32_t LangHtmlToRtf(HostCallBlock* block, IComponentObject*, HostArgument* const*) {
-  return EmptyText(block, kTypeRtfBytes);
+  return EmptyText(block, kResultRtf);
 }
 [[gnu::weak]] uint32_t LangTextToRtf(HostCallBlock* block, IComponentObject*, HostArgument* const*) {
-  return EmptyText(block, kTypeRtfBytes);
+  return EmptyText(block, kResultRtf);
 }
 // Its result is a host value record, which the module cannot make yet: it
 // hands nothing over.

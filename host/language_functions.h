@@ -19,16 +19,17 @@ uint32_t LangHtmlToRtf(HostCallBlock* block, IComponentObject* context, HostArgu
 uint32_t LangTextToRtf(HostCallBlock* block, IComponentObject* context, HostArgument* const* args);
 uint32_t LangRtfToText(HostCallBlock* block, IComponentObject* context, HostArgument* const* args);
 
-// Host type codes of the functions' results and parameters.
-enum HostTypeCode : uint32_t {
-  kTypeInt32 = 8,            // a character set (-1: the host's current one)
-  kTypeRtfBytes = 19,        // bytes: an RTF document
-  kTypeHostValue = 31,       // a host value record
-  kTypeHostValueParam = 77,  // handed on as the host value itself
-  kTypeHtmlResult = 121,     // UTF-16 text
-  kTypeRtfParam = 122,       // UTF-16 text
-  kTypeTextResult = 130,     // UTF-16 text
-  kTypeTextParam = 131,      // UTF-16 text
+// Host type codes of the functions' results and parameters, as the
+// language-function table gives them.
+enum LanguageTypeCode : uint32_t {
+  kParamCharset = 8,      // a character set (-1: the host's current one)
+  kResultRtf = 19,        // bytes: an RTF document
+  kResultHostValue = 31,  // a host value record
+  kParamHostValue = 77,   // handed on as the host value itself
+  kResultHtml = 121,      // UTF-16 text
+  kParamRtf = 122,        // UTF-16 text
+  kResultText = 130,      // UTF-16 text
+  kParamText = 131,       // UTF-16 text
 };
 
 }  // namespace vl

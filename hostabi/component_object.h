@@ -14,7 +14,7 @@ class CXError;
 
 namespace vl::hostabi {
 
-struct HostValue;
+struct HostValueRecord;
 
 inline constexpr uint32_t kComponentObjectVersion = 7;
 inline constexpr uint32_t kComponentObjectKind = 60;
@@ -61,7 +61,7 @@ struct IComponentObject {
   virtual uint32_t HostCallStep(uintptr_t a) = 0;     // 32: answers 0
   // 33: the code page of a text value for a character set (-1: the host's
   // current one), and optionally the code page of the output.
-  virtual void ResolveCodePage(const HostValue* value, int32_t charset, int32_t* codePage,
+  virtual void ResolveCodePage(const HostValueRecord* value, int32_t charset, int32_t* codePage,
                                int32_t* outputCodePage) = 0;
 };
 

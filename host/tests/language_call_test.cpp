@@ -17,7 +17,7 @@ uint32_t AppendAbc(hostabi::HostCallBlock* block, hostabi::IComponentObject*,
   CRefString result;
   if (const char16_t* text = ArgumentText(args, 0)) result.Assign(text);
   result.AppendZ(u"abc");
-  DeliverResult(block, result, kTypeTextResult);
+  DeliverResult(block, result, kResultText);
   return 0;
 }
 
@@ -28,7 +28,7 @@ TEST(LanguageCallTest, ResultReachesTheHostWithItsTypeAndNothingStaysAlive) {
   ASSERT_EQ(frame.Host().Results().size(), 1u);
   const auto& r = frame.Host().Results()[0];
   EXPECT_EQ(r.text, u"abc");
-  EXPECT_EQ(r.typeCode, kTypeTextResult);
+  EXPECT_EQ(r.typeCode, kResultText);
   EXPECT_EQ(r.resultHandle, frame.ResultHandle());
   EXPECT_EQ(LiveBuffers(), 0);
 }
@@ -47,9 +47,9 @@ TEST(LanguageCallTest, BlockWithoutHostInterfaceStillReleasesTheResult) {
   frame.Block()->host = nullptr;
   CRefString result;
   result.Assign(u"abc");
-  EXPECT_EQ(DeliverResult(frame.Block(), result, kTypeTextResult), 0u);
+  EXPECT_EQ(DeliverResult(frame.Block(), result, kResultText), 0u);
   EXPECT_TRUE(result.IsNull());
-  EXPECT_EQ(DeliverResult(nullptr, result, kTypeTextResult), 0u);
+  EXPECT_EQ(DeliverResult(nullptr, result, kResultText), 0u);
   EXPECT_EQ(LiveBuffers(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "hostabi/attach_record.h"
 #include "hostabi/component_entry_points.h"
@@ -80,7 +81,14 @@ struct HostSession {
 
   HostSession() = default;
   HostSession(HostSession&&) = default;
-  HostSession& operator=(HostSession&&) = default;
+  HostSession& operator=(HostSession&& other) noexcept {
+    if (this != &other) {
+      Close();
+      host = std::move(other.host);
+      component = std::move(other.component);
+    }
+    return *this;
+  }
   ~HostSession() { Close(); }
   void Close() {
     component.reset();
