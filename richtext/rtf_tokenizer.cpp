@@ -76,6 +76,7 @@ bool CRtfTokenizer::Room(size_t bytesWanted) const { return bytesWanted <= m_mem
 
 int32_t CRtfTokenizer::Begin() {
   m_fail = RtfFail::None;
+  m_begun = false;
   if (!InputExists() || !OpenInput()) {
     Fail(RtfFail::NoInput);
     return 0;
@@ -95,6 +96,7 @@ int32_t CRtfTokenizer::Begin() {
 }
 
 int32_t CRtfTokenizer::End() {
+  m_begun = false;
   CloseInput();
   for (IRtfSink* sink : m_sinks) sink->End();
   return 1;

@@ -486,6 +486,31 @@ TEST(TextFormat, PropertySlotsAreInHostOrder) {
   EXPECT_EQ(reinterpret_cast<Fn>(table[89])(p), 1);
   EXPECT_EQ(reinterpret_cast<Fn>(table[19])(p), 2);
   EXPECT_EQ(reinterpret_cast<Fn>(table[90])(p), 1);
+  // Every integer getter sits at its slot.
+  f.SetItalic(15);
+  f.SetVariant(17);
+  f.SetAlignment(27);
+  f.SetInteger2(29);
+  f.SetStyleFlags(31);
+  f.SetInteger3(36);
+  f.SetVerticalAlignment(38);
+  f.SetInteger8(40);
+  f.SetInteger5(44);
+  f.SetInteger6(57);
+  f.SetInteger7(63);
+  f.SetInteger9(107);
+  f.SetInteger10(116);
+  f.SetInteger11(118);
+  for (int slot : {15, 17, 27, 29, 31, 36, 38, 40, 44, 57, 63, 107, 116, 118})
+    EXPECT_EQ(reinterpret_cast<Fn>(table[slot])(p), slot) << "slot " << slot;
+  // Stubs answer 0.
+  for (int slot : {95, 96, 97, 98, 103, 104, 105, 106, 109, 110, 111, 112, 113, 114, 122, 123})
+    EXPECT_EQ(reinterpret_cast<Fn>(table[slot])(p), 0) << "slot " << slot;
+  // The own interface: slot 4 is the HTML size class.
+  ITextFormat* own = &f;
+  using ClassFn = char16_t (*)(ITextFormat*);
+  f.SetSize(6, 12.0);
+  EXPECT_EQ(reinterpret_cast<ClassFn>((*reinterpret_cast<void***>(own))[4])(own), u'4');
 }
 
 }  // namespace
