@@ -169,18 +169,27 @@ bool CRtfTokenizer::TextRun(uint8_t b) {
       b = next;
     }
   }
+  // One sink: the common case, kept tight (the cursor lives in a register;
+  // sinks never see it).
   IRtfSink* sink = m_sinks.front();
+  const uint8_t* cur = m_cur;
+  const uint8_t* const end = m_end;
   for (;;) {
     if (b != kCR && b != kLF) sink->BeforeChar();
-    if (sink->OnChar(b) == 0) return Fail(RtfFail::CharUnconsumed);
+    if (sink->OnChar(b) == 0) {
+      m_cur = cur;
+      return Fail(RtfFail::CharUnconsumed);
+    }
     m_live.groupStart = 0;
     m_groupStartCopy.groupStart = 0;
-    if (m_cur == m_end || m_live.mode != kRtfModeNormal) return true;
-    uint8_t next = *m_cur;
-    if (next == '\\' || next == '{' || next == '}') return true;
-    ++m_cur;
+    if (cur == end || m_live.mode != kRtfModeNormal) break;
+    uint8_t next = *cur;
+    if (next == '\\' || next == '{' || next == '}') break;
+    ++cur;
     b = next;
   }
+  m_cur = cur;
+  return true;
 }
 
 bool CRtfTokenizer::TextByte(uint8_t b) {
