@@ -8,18 +8,13 @@
 
 #include "hostabi/host_entry.h"
 #include "hoststub/services/component_loader.h"
+#include "hoststub/services/raw_slot_call.h"
 
 namespace vl::test {
 
 inline std::string LibraryDir() { return std::string(VL_BINARY_DIR) + "/lib"; }
 
-// Calls slot `slot` of an object's operation table, passing the object first
-// as the host does.
-template <typename R, typename... A>
-R CallSlot(void* object, int slot, A... args) {
-  auto* table = *reinterpret_cast<void* const* const*>(object);
-  return reinterpret_cast<R (*)(void*, A...)>(table[slot])(object, args...);
-}
+using hoststub::CallSlot;
 
 class LoadedComponentTest : public ::testing::Test {
  protected:
@@ -37,20 +32,8 @@ class LoadedComponentTest : public ::testing::Test {
   void* HostModule() { return session_.host->Handle(); }
   uint32_t Attach(uint32_t version = 11) { return Component().Attach(HostModule(), version); }
 
-  std::vector<uintptr_t> ServicesAsked() {
-    std::vector<uintptr_t> asked;
-    for (size_t i = 0; i < Control().EntryCallCount(); ++i) {
-      auto call = Control().EntryCall(i);
-      if (call.code == hostabi::kHostGetService) asked.push_back(call.number);
-    }
-    return asked;
-  }
-  size_t EndNotices() {
-    size_t n = 0;
-    for (size_t i = 0; i < Control().EntryCallCount(); ++i)
-      if (Control().EntryCall(i).code == hostabi::kHostComponentEnds) ++n;
-    return n;
-  }
+  std::vector<uintptr_t> ServicesAsked() { return hoststub::ServicesAsked(Control()); }
+  size_t EndNotices() { return hoststub::CountEntryCalls(Control(), hostabi::kHostComponentEnds); }
   // Unloads the component alone; the host module stays for inspection.
   void UnloadComponent() { session_.component.reset(); }
 

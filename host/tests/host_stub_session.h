@@ -58,21 +58,8 @@ class HostStubTest : public ::testing::Test {
     return Execution(hostabi::kEventAttach, reinterpret_cast<uintptr_t>(&record));
   }
 
-  // The numbers of the services asked for (3053), in order.
-  std::vector<uintptr_t> ServicesAsked() {
-    std::vector<uintptr_t> asked;
-    for (size_t i = 0; i < Control().EntryCallCount(); ++i) {
-      auto call = Control().EntryCall(i);
-      if (call.code == hostabi::kHostGetService) asked.push_back(call.number);
-    }
-    return asked;
-  }
-  size_t EndNotices() {
-    size_t n = 0;
-    for (size_t i = 0; i < Control().EntryCallCount(); ++i)
-      if (Control().EntryCall(i).code == hostabi::kHostComponentEnds) ++n;
-    return n;
-  }
+  std::vector<uintptr_t> ServicesAsked() { return hoststub::ServicesAsked(Control()); }
+  size_t EndNotices() { return hoststub::CountEntryCalls(Control(), hostabi::kHostComponentEnds); }
 
  private:
   std::unique_ptr<hoststub::HostModuleLibrary> host_;

@@ -6,6 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "hostabi/host_entry.h"
 
 namespace vl::hoststub {
 
@@ -55,5 +58,23 @@ class IHostStubControl {
 };
 
 using HostStubControlFn = IHostStubControl* (*)();
+
+// The recorded calls of the host entry with `code`.
+inline size_t CountEntryCalls(IHostStubControl& control, uint32_t code) {
+  size_t n = 0;
+  for (size_t i = 0; i < control.EntryCallCount(); ++i)
+    if (control.EntryCall(i).code == code) ++n;
+  return n;
+}
+
+// The numbers of the services asked for (code 3053), in order.
+inline std::vector<uintptr_t> ServicesAsked(IHostStubControl& control) {
+  std::vector<uintptr_t> asked;
+  for (size_t i = 0; i < control.EntryCallCount(); ++i) {
+    HostEntryCall call = control.EntryCall(i);
+    if (call.code == hostabi::kHostGetService) asked.push_back(call.number);
+  }
+  return asked;
+}
 
 }  // namespace vl::hoststub

@@ -3,44 +3,41 @@
 #include <gtest/gtest.h>
 
 #include "hoststub/services/stub_call_frame.h"
+#include "hoststub/services/raw_slot_call.h"
 #include "hoststub/services/stub_host.h"
 
 namespace vl::hoststub {
 namespace {
 
-template <typename... A>
-void CallSlot(void* object, int slot, A... args) {
-  auto* table = *reinterpret_cast<void* const* const*>(object);
-  reinterpret_cast<void (*)(void*, A...)>(table[slot])(object, args...);
-}
+void CallUnused(void* object, int slot) { hoststub::CallSlot<void>(object, slot); }
 
 using StubTrapsDeathTest = ::testing::Test;
 
 TEST_F(StubTrapsDeathTest, SentinelServicesNameTheirService) {
   StubHost host;
   auto* sentinel = reinterpret_cast<void*>(host.DefaultService(5));
-  EXPECT_DEATH(CallSlot(sentinel, 0), "unused slot 0 of host service 5");
-  EXPECT_DEATH(CallSlot(sentinel, 39), "unused slot 39 of host service 5");
+  EXPECT_DEATH(CallUnused(sentinel, 0), "unused slot 0 of host service 5");
+  EXPECT_DEATH(CallUnused(sentinel, 39), "unused slot 39 of host service 5");
   auto* other = reinterpret_cast<void*>(host.DefaultService(15));
-  EXPECT_DEATH(CallSlot(other, 7), "unused slot 7 of host service 15");
+  EXPECT_DEATH(CallUnused(other, 7), "unused slot 7 of host service 15");
 }
 
 TEST_F(StubTrapsDeathTest, ModuleManagerTrapsOutsideItsTwoOperations) {
   StubModuleManager modules;
   for (int slot : {0, 6, 8, 12})
-    EXPECT_DEATH(CallSlot(&modules, slot), "unused slot " + std::to_string(slot) + " of IHostModuleManager");
+    EXPECT_DEATH(CallUnused(&modules, slot), "unused slot " + std::to_string(slot) + " of IHostModuleManager");
 }
 
 TEST_F(StubTrapsDeathTest, CallInterfaceTrapsBeforeItsResultOperation) {
   StubCallInterface host;
   for (int slot : {0, 9, 100, 148})
-    EXPECT_DEATH(CallSlot(&host, slot), "unused slot " + std::to_string(slot) + " of IHostCallInterface");
+    EXPECT_DEATH(CallUnused(&host, slot), "unused slot " + std::to_string(slot) + " of IHostCallInterface");
 }
 
 TEST_F(StubTrapsDeathTest, VirtualMachineTrapsOutsideItsQueries) {
   StubVirtualMachine vm;
   for (int slot : {0, 237, 239, 245})
-    EXPECT_DEATH(CallSlot(&vm, slot), "unused slot " + std::to_string(slot) + " of IHostVirtualMachine");
+    EXPECT_DEATH(CallUnused(&vm, slot), "unused slot " + std::to_string(slot) + " of IHostVirtualMachine");
 }
 
 TEST(StubCallFrameTest, QueriesAndResults) {

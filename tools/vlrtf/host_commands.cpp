@@ -10,6 +10,7 @@
 #include "hostabi/description_tables.h"
 #include "hostabi/host_entry.h"
 #include "hoststub/services/component_loader.h"
+#include "hoststub/services/raw_slot_call.h"
 
 namespace vl::vlrtf {
 namespace {
@@ -46,13 +47,6 @@ bool OpenAttached(const Context& context, HostSession* session) {
 void Finish(HostSession& session) {
   session.component->Detach();
   session.Close();
-}
-
-size_t CountCalls(hoststub::IHostStubControl& control, uint32_t code) {
-  size_t n = 0;
-  for (size_t i = 0; i < control.EntryCallCount(); ++i)
-    if (control.EntryCall(i).code == code) ++n;
-  return n;
 }
 
 std::u16string MessageText(const hoststub::ComponentEntries& entries, uint32_t id,
@@ -127,7 +121,7 @@ int UnloadTrace(const Args& args, const Context& context) {
     if (detach) session.component->Detach();
     session.component.reset();  // DllMain(0), then the module is unloaded
     std::printf("%s 3052=%zu\n", detach ? "after-detach" : "after-attach",
-                CountCalls(control, hostabi::kHostComponentEnds));
+                hoststub::CountEntryCalls(control, hostabi::kHostComponentEnds));
     session.Close();
   }
   return kExitOk;
@@ -226,11 +220,7 @@ int Kind(const Args& args, const Context& context) {
 
 // ---- proxy -------------------------------------------------------------------
 
-template <typename R, typename... A>
-R CallSlot(void* object, int slot, A... args) {
-  auto* table = *reinterpret_cast<void* const* const*>(object);
-  return reinterpret_cast<R (*)(void*, A...)>(table[slot])(object, args...);
-}
+using hoststub::CallSlot;
 
 // How the host lets go of an object of each kind: the slot, and whether
 // the object is passed to it as its argument too.
