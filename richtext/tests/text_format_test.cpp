@@ -515,3 +515,43 @@ TEST(TextFormat, PropertySlotsAreInHostOrder) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST(BorderFormat, InterfaceAndUndefinedTest) {
+  CTextFormat f;
+  IBorderFormat* b = f.GetBorder1();
+  EXPECT_EQ(b->AddRef(), 2);
+  EXPECT_EQ(b->Release(), 1);
+  EXPECT_EQ(b->Release(), 0);  // never freed: it lives inside the format
+  EXPECT_EQ(b->Reserved3(), 0);
+  EXPECT_EQ(b->IsUndefined(), 1);
+  b->GetColorRef()->SetValue(0x112233);
+  EXPECT_EQ(b->IsUndefined(), 0);
+  CTextFormat g;
+  g.SetBorder1(b);
+  EXPECT_EQ(g.GetBorder1()->GetColorRef()->ColorValue(), 0x112233u);
+  EXPECT_EQ(g.IsEqual(&f), 1);
+  static_cast<CBorderFormat*>(g.GetBorder1())->SetStyle(3);
+  EXPECT_EQ(g.IsEqual(&f), 0);
+}
+
+TEST(ElementRef, EqualityByIdsThenValues) {
+  CElementRef a, b;
+  a.SetValue(1);
+  b.SetValue(2);
+  EXPECT_FALSE(a.Equals(b));  // no ids: the values decide
+  a.SetIds(4, 5);
+  b.SetIds(4, 5);
+  EXPECT_TRUE(a.Equals(b));   // equal ids: equal whatever the values
+  b.SetIds(4, 6);
+  EXPECT_FALSE(a.Equals(b));
+  EXPECT_TRUE(IsColorDefined(kColorExplicitUndefined));
+  EXPECT_FALSE(IsColorDefined(kColorUndefined));
+  EXPECT_TRUE(IsColorDefined(0xFFFFFF));
+  EXPECT_FALSE(IsColorDefined(0x1000000));
+}
+
+}  // namespace
+}  // namespace vl::test
