@@ -19,18 +19,22 @@ bool CHTMLAttributeList::Append(const CHTMLAttribute& record) {
   return true;
 }
 
-void CHTMLAttributeList::Seal() {
+void CHTMLAttributeList::Seal() noexcept {
   if (m_sealed) return;
   m_sealed = true;
   const int32_t count = m_records.Count();
   if (count < kIndexFrom) return;
-  auto index = std::make_unique<std::unordered_map<std::u16string_view, const CHTMLAttribute*>>();
-  index->reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    const CHTMLAttribute* record = At(i);
-    index->try_emplace(std::u16string_view(record->name ? record->name : u""), record);
+  try {
+    auto index = std::make_unique<std::unordered_map<std::u16string_view, const CHTMLAttribute*>>();
+    index->reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+      const CHTMLAttribute* record = At(i);
+      index->try_emplace(std::u16string_view(record->name ? record->name : u""), record);
+    }
+    m_index = std::move(index);
+  } catch (const std::bad_alloc&) {
+    // Without an index lookups walk the list; the answers are the same.
   }
-  m_index = std::move(index);
 }
 
 const CHTMLAttribute* CHTMLAttributeList::At(int32_t index) const {

@@ -40,9 +40,9 @@ class CHTMLAttributeList {
   // Appends a copy of the record. Throws std::bad_alloc; a sealed list
   // refuses (false).
   bool Append(const CHTMLAttribute& record);
-  // Marks the list complete and builds its index. Elements seal the lists
-  // they receive.
-  void Seal();
+  // Marks the list complete and builds its index (when memory allows).
+  // Elements seal the lists they receive.
+  void Seal() noexcept;
   bool IsSealed() const { return m_sealed; }
 
   int32_t Count() const { return m_records.Count(); }

@@ -27,9 +27,11 @@
 // without reading a token, so a node reaches the tree before the next token
 // is read. The list of elements is left-recursive, so the stack stays a few
 // entries deep whatever the input.
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 #include "convert/html_element_factory.h"
 #include "convert/html_parser.h"
@@ -132,99 +134,134 @@ constexpr State kStates[] = {
     /* 22 name = quoted .        */ {{}, 19, {}},
 };
 
-bool ReadsLookahead(const State& state) {
-  for (int8_t action : state.action) {
-    if (action != 0) return true;
-  }
-  return false;
-}
+constexpr size_t kStateCount = sizeof(kStates) / sizeof(kStates[0]);
 
-// A semantic value; owned values (nodes, lists) are freed when the stack
-// drops them.
+// States that act on the lookahead; the others reduce without reading one.
+struct LookaheadStates {
+  bool reads[kStateCount] = {};
+  constexpr LookaheadStates() {
+    for (size_t s = 0; s < kStateCount; ++s) {
+      for (int8_t action : kStates[s].action) reads[s] = reads[s] || action != 0;
+    }
+  }
+};
+constexpr LookaheadStates kReadsLookahead;
+
+// A semantic value: a token text, a node, an attribute list or an attribute
+// record. Owned values (nodes, lists) are freed when the stack drops them.
+// Values are written and read field by field, as words.
 struct Value {
-  enum Kind : uint8_t { kNone, kText, kNode, kList, kAttribute } kind = kNone;
-  char16_t* text = nullptr;
-  CHTMLNode* node = nullptr;
-  CHTMLAttributeList* list = nullptr;
-  CHTMLAttribute attribute = {nullptr, nullptr};
+  enum Kind : uint8_t { kNone, kText, kNode, kList, kAttribute };
+  Kind kind;
+  void* a;  // the text, the node, the list or the attribute's name
+  void* b;  // the attribute's value
 
-  static Value Text(char16_t* t) { Value v; v.kind = kText; v.text = t; return v; }
-  static Value Node(CHTMLNode* n) { Value v; v.kind = n ? kNode : kNone; v.node = n; return v; }
-  static Value List(CHTMLAttributeList* l) { Value v; v.kind = l ? kList : kNone; v.list = l; return v; }
-  static Value Attribute(char16_t* name, char16_t* value) {
-    Value v; v.kind = kAttribute; v.attribute = {name, value}; return v;
-  }
+  char16_t* Text() const { return static_cast<char16_t*>(a); }
+  CHTMLAttribute Attribute() const { return {static_cast<char16_t*>(a), static_cast<char16_t*>(b)}; }
+  CHTMLAttributeList* List() const { return static_cast<CHTMLAttributeList*>(a); }
 
   void Discard() {
-    if (kind == kNode) delete node;
-    if (kind == kList) list->Release();
+    if (kind == kNode) delete static_cast<CHTMLNode*>(a);
+    if (kind == kList) List()->Release();
     kind = kNone;
   }
   CHTMLNode* TakeNode() {
-    CHTMLNode* n = kind == kNode ? node : nullptr;
+    CHTMLNode* n = kind == kNode ? static_cast<CHTMLNode*>(a) : nullptr;
     kind = kNone;
     return n;
   }
   CHTMLAttributeList* TakeList() {
-    CHTMLAttributeList* l = kind == kList ? list : nullptr;
+    CHTMLAttributeList* l = kind == kList ? List() : nullptr;
     kind = kNone;
     return l;
+  }
+};
+static_assert(std::is_trivially_copyable_v<Value>);  // the stack moves values with realloc
+
+// What a reduction makes, as the words of a Value.
+struct Result {
+  Value::Kind kind = Value::kNone;
+  void* a = nullptr;
+  void* b = nullptr;
+
+  void Node(CHTMLNode* node) {
+    kind = node ? Value::kNode : Value::kNone;
+    a = node;
+  }
+  void List(CHTMLAttributeList* list) {
+    kind = list ? Value::kList : Value::kNone;
+    a = list;
+  }
+  void Attribute(char16_t* name, char16_t* value) {
+    kind = Value::kAttribute;
+    a = name;
+    b = value;
   }
 };
 
 class GrammarStack {
  public:
   explicit GrammarStack(int32_t limit) : m_limit(limit < 1 ? 1 : limit) {
-    m_capacity = CHTMLParser::kInitialGrammarStack < m_limit ? CHTMLParser::kInitialGrammarStack
-                                                              : m_limit;
-    m_states.reserve(static_cast<size_t>(m_capacity));
-    m_values.reserve(static_cast<size_t>(m_capacity));
+    Reserve(CHTMLParser::kInitialGrammarStack < m_limit ? CHTMLParser::kInitialGrammarStack
+                                                         : m_limit);
   }
   GrammarStack(const GrammarStack&) = delete;
   GrammarStack& operator=(const GrammarStack&) = delete;
   ~GrammarStack() {
-    for (Value& value : m_values) value.Discard();
+    Clear();
+    std::free(m_states);
+    std::free(m_values);
   }
 
-  // False when the stack would need more entries than its limit; the value
-  // is then discarded.
-  bool Push(int32_t state, Value value) {
-    if (static_cast<int32_t>(m_states.size()) == m_capacity) {
+  // False when the stack would need more entries than its limit; an owned
+  // value is then freed.
+  bool Push(int32_t state, Value::Kind kind, void* a, void* b) {
+    if (m_size == m_capacity) {
+      Value value{kind, a, b};
       if (m_capacity >= m_limit) {
         value.Discard();
         return false;
       }
-      const int32_t capacity = m_capacity > m_limit / 2 ? m_limit : m_capacity * 2;
       try {
-        m_states.reserve(static_cast<size_t>(capacity));
-        m_values.reserve(static_cast<size_t>(capacity));
+        Reserve(m_capacity > m_limit / 2 ? m_limit : m_capacity * 2);
       } catch (...) {
         value.Discard();
         throw;
       }
-      m_capacity = capacity;
     }
-    m_states.push_back(static_cast<int8_t>(state));
-    m_values.push_back(value);
+    m_states[m_size] = static_cast<int8_t>(state);
+    Value& slot = m_values[m_size];
+    slot.kind = kind;
+    slot.a = a;
+    slot.b = b;
+    ++m_size;
     return true;
   }
-  void Pop(size_t count) {
-    for (; count > 0; --count) {
-      m_values.back().Discard();
-      m_values.pop_back();
-      m_states.pop_back();
-    }
+  void Pop(int32_t count) {
+    for (; count > 0; --count) m_values[--m_size].Discard();
   }
-  int32_t Top() const { return m_states.back(); }
+  int32_t Top() const { return m_states[m_size - 1]; }
   // The value `back` entries below the top (0: the top).
-  Value& At(size_t back) { return m_values[m_values.size() - 1 - back]; }
-  void Clear() { Pop(m_states.size()); }
+  Value& At(int32_t back) { return m_values[m_size - 1 - back]; }
+  void Clear() { Pop(m_size); }
 
  private:
+  void Reserve(int32_t capacity) {
+    int8_t* states = static_cast<int8_t*>(std::realloc(m_states, static_cast<size_t>(capacity)));
+    if (states == nullptr) throw std::bad_alloc();
+    m_states = states;
+    Value* values = static_cast<Value*>(
+        std::realloc(static_cast<void*>(m_values), static_cast<size_t>(capacity) * sizeof(Value)));
+    if (values == nullptr) throw std::bad_alloc();
+    m_values = values;
+    m_capacity = capacity;
+  }
+
   int32_t m_limit;
-  int32_t m_capacity;
-  std::vector<int8_t> m_states;
-  std::vector<Value> m_values;
+  int32_t m_capacity = 0;
+  int32_t m_size = 0;
+  int8_t* m_states = nullptr;  // both arrays hold m_capacity entries
+  Value* m_values = nullptr;
 };
 
 char16_t* UpperName(char16_t* name) {
@@ -255,7 +292,7 @@ std::u16string SyntaxErrorMessage(const State& state) {
 
 int32_t CHTMLParser::ParseGrammar() {
   GrammarStack stack(m_grammarStackLimit);
-  if (!stack.Push(0, Value())) {
+  if (!stack.Push(0, Value::kNone, nullptr, nullptr)) {
     ReportParseError(u"parser stack overflow");
     return 2;
   }
@@ -264,14 +301,14 @@ int32_t CHTMLParser::ParseGrammar() {
   for (;;) {
     const State& state = kStates[stack.Top()];
     int32_t action = -state.defaultRule;
-    if (ReadsLookahead(state)) {
+    if (kReadsLookahead.reads[stack.Top()]) {
       if (lookahead < 0) lookahead = SymbolOf(ReadToken(&lookaheadText));
       if (state.action[lookahead] != 0) action = state.action[lookahead];
     }
     if (action == kAccept) return 0;
     if (action > 0) {
       lookahead = -1;
-      if (!stack.Push(action, Value::Text(lookaheadText))) {
+      if (!stack.Push(action, Value::kText, lookaheadText, nullptr)) {
         ReportParseError(u"parser stack overflow");
         return 2;
       }
@@ -286,7 +323,7 @@ int32_t CHTMLParser::ParseGrammar() {
     }
 
     const int32_t rule = -action;
-    Value result;
+    Result result;
     switch (rule) {
       case 3:
         AddNode(std::unique_ptr<CHTMLNode>(stack.At(0).TakeNode()));
@@ -296,43 +333,43 @@ int32_t CHTMLParser::ParseGrammar() {
         break;
       case 5:
       case 6:
-        result = Value::Node(stack.At(0).TakeNode());
+        result.Node(stack.At(0).TakeNode());
         break;
       case 7:
-        result = Value::Node(new CHTMLComment(stack.At(0).text));
+        result.Node(new CHTMLComment(stack.At(0).Text()));
         break;
       case 8:
-        result = Value::Node(new CHTMLText(stack.At(0).text));
+        result.Node(new CHTMLText(stack.At(0).Text()));
         break;
       case 9: {
         CHTMLAttributeList* list = stack.At(1).TakeList();
-        result = Value::Node(CreateHTMLElement(stack.At(2).text, list));
+        result.Node(CreateHTMLElement(stack.At(2).Text(), list));
         break;
       }
       case 12:
-        result = Value::List(stack.At(0).TakeList());
+        result.List(stack.At(0).TakeList());
         break;
       case 13: {
         HTMLAttributeListRef list(CHTMLAttributeList::Create());
-        list->Append(stack.At(0).attribute);
-        result = Value::List(list.release());
+        list->Append(stack.At(0).Attribute());
+        result.List(list.release());
         break;
       }
       case 14: {
-        stack.At(1).list->Append(stack.At(0).attribute);
-        result = Value::List(stack.At(1).TakeList());
+        stack.At(1).List()->Append(stack.At(0).Attribute());
+        result.List(stack.At(1).TakeList());
         break;
       }
       case 15:
       case 16:
-        result = Value::Attribute(UpperName(stack.At(0).text), nullptr);
+        result.Attribute(UpperName(stack.At(0).Text()), nullptr);
         break;
       case 17:
-        result = Value::Attribute(UpperName(stack.At(1).text), nullptr);
+        result.Attribute(UpperName(stack.At(1).Text()), nullptr);
         break;
       case 18:
       case 19:
-        result = Value::Attribute(UpperName(stack.At(2).text), stack.At(0).text);
+        result.Attribute(UpperName(stack.At(2).Text()), stack.At(0).Text());
         break;
       default:  // 1, 2, 10, 11: no value
         break;
@@ -340,7 +377,7 @@ int32_t CHTMLParser::ParseGrammar() {
     if (rule == 2) return 1;
     stack.Pop(kRules[rule].length);
     const int32_t next = kStates[stack.Top()].go[kRules[rule].lhs];
-    if (!stack.Push(next, result)) {
+    if (!stack.Push(next, result.kind, result.a, result.b)) {
       ReportParseError(u"parser stack overflow");
       return 2;
     }

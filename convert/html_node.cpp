@@ -74,8 +74,6 @@ const CHTMLElement* CHTMLNode::AsElement() const {
   return const_cast<CHTMLNode*>(this)->AsElement();
 }
 
-bool CHTMLNode::IsNamed(const char16_t* name) const { return StrCmp(m_name, name) == 0; }
-
 // ---- CHTMLElement ----
 
 CHTMLElement::CHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes)

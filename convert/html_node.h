@@ -78,7 +78,11 @@ class CHTMLNode {
   CHTMLElement* AsElement();
   const CHTMLElement* AsElement() const;
   // The node's name equals `name` exactly (names of elements are upper case).
-  bool IsNamed(const char16_t* name) const;
+  bool IsNamed(const char16_t* name) const {
+    const char16_t* own = m_name;
+    while (*own == *name && *own != 0) ++own, ++name;
+    return *own == *name;
+  }
 
  protected:
   explicit CHTMLNode(const char16_t* name);
@@ -160,6 +164,8 @@ class CHTMLContainer : public CHTMLElement {
   // The tree builder's note of the nearest element named TD, TR or TABLE
   // from this container up (itself included), or null.
   CHTMLContainer* m_tableContext = nullptr;
+  // The tree builder's count of open elements of this name, while open.
+  int32_t* m_openCount = nullptr;
   // Changes whenever a node is linked or unlinked in the tree of this
   // document (only a document's counter is used).
   uint64_t m_treeVersion = 1;

@@ -50,12 +50,12 @@ CHTMLParser::~CHTMLParser() {
 
 void CHTMLParser::Reset() {
   m_tableStack.Clear();
-  m_openNames.clear();
   m_errorLine = -1;
   m_codePage = -1;
   m_current = nullptr;
   SetInScript(0);
   m_root.reset();
+  m_openNames.clear();
   m_arena.Release();
   m_arenaUsed = 0;
 }
@@ -80,6 +80,7 @@ void CHTMLParser::SetError(const char16_t* message, int32_t line) {
 int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
   Reset();
   m_errorMessage.Free();
+  SetLineNumber(1);
   m_codePage = codePage == -1 ? HostDocumentCodePage() : codePage;
   const uint8_t* input = static_cast<const uint8_t*>(bytes);
   if (input == nullptr) length = 0;
@@ -98,7 +99,6 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
     if (!m_inputCopy->Assign(input, static_cast<uint32_t>(length))) throw std::bad_alloc();
     m_inputReader = std::make_unique<CMemoryReader>(m_inputCopy->Data(), length);
     Restart(m_inputReader.get());
-    SetLineNumber(1);
     m_tokenCodePage = HostTokenCodePage();
     answer = ParseGrammar() == 0 ? 1 : 0;
   } catch (const std::exception&) {
@@ -119,28 +119,32 @@ int32_t CHTMLParser::ReadToken(char16_t** value) {
   char16_t* copy = static_cast<char16_t*>(ArenaAlloc((n + 1) * sizeof(char16_t)));
   // A zero byte inside a token (only a quoted value can hold one) ends its text.
   const char* text = TokenText();
-  const size_t bytes = strnlen(text, n);
+  const size_t bytes = TokenHasZero() ? strnlen(text, n) : n;
   size_t units = 0;
-  bool ascii = KeepsAscii(m_tokenCodePage);
-  for (size_t i = 0; ascii && i < bytes; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
-  if (ascii) {
-    for (; units < bytes; ++units) copy[units] = static_cast<unsigned char>(text[units]);
-  } else if (bytes > 0) {
-    const int32_t count = bytes > static_cast<size_t>(INT32_MAX) ? INT32_MAX
-                                                                  : static_cast<int32_t>(bytes);
-    const int32_t capacity = n > static_cast<size_t>(INT32_MAX) ? INT32_MAX
-                                                                 : static_cast<int32_t>(n);
+  size_t lines = 0;
+  if (KeepsAscii(m_tokenCodePage)) {
+    for (; units < bytes; ++units) {
+      const unsigned char b = static_cast<unsigned char>(text[units]);
+      if (b >= 0x80) break;
+      copy[units] = b;
+      lines += b == '\n';
+    }
+  }
+  if (units < bytes) {
+    // Not plain ASCII: the host's code page decides.
+    const int32_t count = static_cast<int32_t>(bytes);  // below kMaxInputLength
+    const int32_t capacity = static_cast<int32_t>(n);
     int32_t got = MultiByteToWideChar(m_tokenCodePage, 0, text, count, copy, capacity);
     if (got <= 0) {
       // No converter for the host's page: every byte keeps a character of its own.
       got = Cp1252ToWide(copy, capacity, text, count);
     }
     units = got > 0 ? static_cast<size_t>(got) : 0;
+    if (units > n) units = n;
+    lines = 0;
+    for (size_t i = 0; i < units; ++i) lines += copy[i] == u'\n';
   }
-  if (units > n) units = n;
   copy[units] = 0;
-  size_t lines = 0;
-  for (size_t i = 0; i < units; ++i) lines += copy[i] == u'\n';
   if (lines) AddLines(lines);
   *value = copy;
   return token;

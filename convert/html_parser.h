@@ -111,6 +111,7 @@ class CHTMLParser : public CHTMLScanner {
   static const char16_t* const kOutOfMemoryMessage;
 
  private:
+  void CountOpen(CHTMLContainer* container);
   void EnterElement(CHTMLContainer* container);
   void LeaveElement();
   void PopTables(int32_t count);

@@ -142,6 +142,7 @@ bool CHTMLScanner::LowerEquals(const char* lower, size_t length) {
 }
 
 int32_t CHTMLScanner::Emit(int32_t token, size_t end) {
+  m_tokenHasZero = false;
   m_tokenText = m_buffer + m_start;
   m_tokenLength = end - m_start;
   m_heldIndex = end;
@@ -164,6 +165,7 @@ int32_t CHTMLScanner::EndOfInput() {
   m_pos = m_start = m_end;
   m_tokenText = kNoText;
   m_tokenLength = 0;
+  m_tokenHasZero = false;
   return kEndOfInput;
 }
 
@@ -313,8 +315,14 @@ int32_t CHTMLScanner::ScanAfterEq() {
 }
 
 int32_t CHTMLScanner::ScanInQuotes() {
+  bool zero = false;
   for (;;) {
-    while (m_pos < m_end && m_buffer[m_pos] != '"' && m_buffer[m_pos] != '\n') ++m_pos;
+    while (m_pos < m_end) {
+      const char b = m_buffer[m_pos];
+      if (b == '"' || b == '\n') break;
+      zero |= b == 0;
+      ++m_pos;
+    }
     if (m_pos == m_end) {
       if (!Fill()) return EndOfInput();
       continue;
@@ -323,11 +331,14 @@ int32_t CHTMLScanner::ScanInQuotes() {
       const size_t end = m_pos;
       m_pos += 1;
       m_condition = IN_TAG;
-      return Emit(TOK_TEXT_ENTRE_GUILLEMETS, end);
+      Emit(TOK_TEXT_ENTRE_GUILLEMETS, end);
+      m_tokenHasZero = zero;
+      return TOK_TEXT_ENTRE_GUILLEMETS;
     }
     // A line end drops the value gathered so far; gathering starts again.
     m_pos += 1;
     m_start = m_pos;
+    zero = false;
   }
 }
 

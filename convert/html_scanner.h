@@ -54,6 +54,8 @@ class CHTMLScanner {
 
   const char* TokenText() const { return m_tokenText; }
   size_t TokenLength() const { return m_tokenLength; }
+  // The token's bytes hold a zero byte (only a quoted value can).
+  bool TokenHasZero() const { return m_tokenHasZero; }
   StartCondition Condition() const { return m_condition; }
   CMemoryReader* Input() const { return m_input; }
   size_t BufferCapacity() const { return m_capacity; }
@@ -99,6 +101,7 @@ class CHTMLScanner {
 
   const char* m_tokenText;
   size_t m_tokenLength = 0;
+  bool m_tokenHasZero = false;
 
   char* m_buffer = nullptr;  // m_capacity bytes plus two end bytes
   size_t m_capacity = 0;

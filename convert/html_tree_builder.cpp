@@ -17,14 +17,25 @@ bool IsTableName(const CHTMLNode* node) {
 
 }  // namespace
 
+void CHTMLParser::CountOpen(CHTMLContainer* container) {
+  // Entries stay when their count drops to 0: names come back often, and
+  // there are never more entries than elements. Entries never move, so the
+  // container keeps a pointer to its count.
+  int32_t& count = m_openNames.try_emplace(std::u16string_view(container->Name()), 0).first->second;
+  ++count;
+  container->m_openCount = &count;
+}
+
 void CHTMLParser::EnterElement(CHTMLContainer* container) {
+  CountOpen(container);
   m_current = container;
-  ++m_openNames[std::u16string_view(container->Name())];
 }
 
 void CHTMLParser::LeaveElement() {
-  auto open = m_openNames.find(std::u16string_view(m_current->Name()));
-  if (open != m_openNames.end() && --open->second <= 0) m_openNames.erase(open);
+  if (int32_t* count = m_current->m_openCount) {
+    if (*count > 0) --*count;
+    m_current->m_openCount = nullptr;
+  }
   m_current = m_current->Parent();
 }
 
@@ -72,7 +83,7 @@ int32_t CHTMLParser::PlaceNode(std::unique_ptr<CHTMLNode>& node) {
       parent->LinkChild(wrapper, nullptr);
       wrapper->m_tableContext = parent->m_tableContext;
       wrapper->LinkChild(table, nullptr);
-      ++m_openNames[std::u16string_view(wrapper->Name())];
+      CountOpen(wrapper);
     } else if (parent->AddChild(node.get(), table) == 1) {
       node.release();  // in front of the table
     } else {
