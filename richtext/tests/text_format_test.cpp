@@ -240,6 +240,13 @@ TEST(TextFormat, DeviceFacesOverFontconfig) {
   LOGFONTW lf;
   f.FillLogFontOnDevice(&lf, 0, nullptr);
   EXPECT_EQ(Face(lf), u"Liberation Serif");
+  // Without a face: the heading default resolves through its alias, the
+  // other default list has no face here and falls back.
+  CTextFormat none;
+  none.FillLogFontOnDevice(&lf, 1, nullptr);
+  EXPECT_EQ(Face(lf), u"Times New Roman");
+  none.FillLogFontOnDevice(&lf, 0, nullptr);
+  EXPECT_EQ(Face(lf), u"ms sans serif");
 }
 
 TEST(TextFormat, ResetLeavesCharsetInteger2AndFontMeasures) {
