@@ -1,0 +1,121 @@
+// CRtfCopyFilter: a sink of the RTF tokenizer that copies a range of the
+// characters of one RTF text, with the formatting that applies to them, as
+// RTF to be embedded in another document.
+//
+// The target document keeps one format list for its font and colour tables.
+// The filter adds the source's fonts and colours to that list and renumbers
+// every font and colour reference of the copied text into it; the source's
+// tables themselves, its stylesheet, information and pictures, and the
+// document words "rtf" and "viewkind" are not copied.
+//
+// Characters are counted over the whole source text: every text byte but CR
+// and LF, every hexadecimal character, the words "tab", "par", "emdash",
+// "endash", "cell" and "rquote", and the control symbols that stand for text
+// ("\{", "\}", "\\", "\~", "\_", and a backslash before CR or LF). Before the
+// range only formatting is written, after it only group braces and the
+// remaining control symbols.
+//
+// Groups are opened lazily: the opening brace of a source group is written
+// only when something happens in it, and a closing brace only for a group
+// whose opening brace was written, so the copy is always balanced.
+//
+// Use: construct with the range, SetTargetList, add the filter as the
+// tokenizer's only sink, run the tokenizer over the source, take GetOutput.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "foundation/dyn_array.h"
+#include "richtext/rtf_format_entry.h"
+#include "richtext/rtf_sink.h"
+
+namespace vl {
+
+class CRtfCopyFilter final : public IRtfSink {
+ public:
+  // The range: characters from `start`, `length` of them when hasLength is
+  // non-zero, else to the end of the text.
+  CRtfCopyFilter(uint32_t start, int32_t hasLength, uint32_t length);
+  CRtfCopyFilter(const CRtfCopyFilter&) = delete;
+  CRtfCopyFilter& operator=(const CRtfCopyFilter&) = delete;
+  ~CRtfCopyFilter();
+
+  // IRtfSink
+  int32_t Begin() override { return 1; }
+  int32_t SetOutputFileName(const char16_t*) override { return 1; }
+  int32_t OnChar(int32_t ch) override;
+  int32_t OnUnicodeChar(char16_t) override { return 1; }
+  int32_t End() override;
+  int32_t OnControlSymbol(int32_t ch) override;
+  int32_t OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) override;
+  int32_t SetState(RtfState* state) override;
+  int32_t OnGroupEnd(const RtfState* restored) override;
+  int32_t OnColorTableEntryEnd() override;
+  int32_t OnFontTableEntryEnd(const char16_t* text) override;
+  int32_t SetBackgroundColor(int32_t) override { return 1; }
+  int32_t OnHyperlink(const char16_t*) override { return 1; }
+  int32_t BeforeChar() override { return 1; }
+  int32_t WriteMarkup(const char16_t*) override { return 0; }
+  int32_t OnPictureData(const char*, int32_t, int64_t) override { return 1; }
+
+  // The filter's own operations, in this order after the sink's.
+  // Forgets the state, the target list, the colour being read, the open
+  // groups, the counter and the range (the whole text); the maps and the
+  // output are kept.
+  virtual void Reset();
+  // Writes "{" for the group being read, unless it is written already.
+  virtual void OpenGroup();
+  // 1 when the current character is in the range.
+  virtual int32_t InRange();
+  virtual void DeleteThis() { delete this; }
+  virtual void SetTargetList(CRtfFormatList* list) { m_target = list; }
+  // The RTF written so far; "" when nothing was written.
+  virtual const char16_t* GetOutput() { return m_output.c_str(); }
+
+  size_t OutputLength() const { return m_output.size(); }
+  // Memory ran out while copying: the parse was stopped and the output is
+  // incomplete.
+  bool Failed() const { return m_failed; }
+  // Characters counted so far.
+  uint32_t Counter() const { return m_counter; }
+  // Depth of the innermost group whose opening brace was written, 0 for none.
+  int32_t CopiedDepth() const { return m_openDepths.IsEmpty() ? 0 : m_openDepths[m_openDepths.Count() - 1]; }
+  // Target indexes of the source's colours and fonts, by source number.
+  const CDynArrayOf<int32_t>& ColorMap() const { return m_colorMap; }
+  const CDynArrayOf<int32_t>& FontMap() const { return m_fontMap; }
+
+ private:
+  RtfState& State() { return *m_state; }
+  bool InTable() const;
+  void OpenGroupIfNeeded();
+  void Count();
+  // The target index of source number n in a map; -1 when there is none.
+  static int32_t Lookup(const CDynArrayOf<int32_t>& map, int32_t n);
+  bool AppendToMap(CDynArrayOf<int32_t>& map, int32_t value);
+  bool Append(const char16_t* text);
+  bool Append(char16_t c);
+  bool AppendHexByte(uint8_t b);
+  bool AppendWord(const char* name, int32_t parameter, int32_t hasParameter);
+  int32_t Fail();
+
+  std::u16string m_output;
+  RtfState m_detached;  // read and written while no tokenizer state is given
+  RtfState* m_state = &m_detached;
+  CRtfFormatList* m_target = nullptr;
+  CDynArrayOf<int32_t> m_colorMap;
+  CDynArrayOf<int32_t> m_fontMap;
+  int32_t m_colorPending = 1;
+  uint8_t m_red = 0;
+  uint8_t m_green = 0;
+  uint8_t m_blue = 0;
+  int32_t m_fontCharset = 1;  // \fcharset of the font-table entry being read
+  // Depths of the groups whose opening brace was written, innermost last.
+  CDynArrayOf<int32_t> m_openDepths;
+  uint32_t m_counter = 0;
+  uint32_t m_start;
+  int32_t m_hasLength;
+  uint32_t m_length;
+  bool m_failed = false;
+};
+
+}  // namespace vl
