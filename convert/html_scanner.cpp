@@ -28,11 +28,11 @@ struct ByteClasses {
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = kNameStart | kNameChar | kTagRun;
     for (int c = '0'; c <= '9'; ++c) of[c] = kNameStart | kNameChar;
     for (int c : {int{'#'}, int{'-'}, int{'_'}, 0xE0, 0xE8, 0xE9}) of[c] = kNameStart | kNameChar;
-    of['|'] = kNameStart | kNameChar | kTagRun;
-    of['/'] = kNameChar | kTagRun;
-    of['!'] = kTagRun;
-    of['<'] = kTextStop;
-    of['>'] = kTextStop;
+    of[int{'|'}] = kNameStart | kNameChar | kTagRun;
+    of[int{'/'}] = kNameChar | kTagRun;
+    of[int{'!'}] = kTagRun;
+    of[int{'<'}] = kTextStop;
+    of[int{'>'}] = kTextStop;
     of[0] = kTextStop | kValueEnd;
     for (int c : {int{'\t'}, int{'\r'}, int{'\n'}, int{' '}, int{'\\'}, 0xA0}) of[c] = kValueEnd;
   }

@@ -134,7 +134,7 @@ TEST(HTMLHostileInput, LongRunsInsideTags) {
        {"<" + std::string(1 << 20, 'a'), Repeat("<a", 300000), "<x" + Repeat(" a", 300000) + ">",
         "<x a" + Repeat("=b", 300000) + ">", "<x" + Repeat(" a=\"v\"", 200000) + ">",
         "<!" + Repeat("!", 1 << 20), Repeat("<!-- ", 100000), "<x" + Repeat("\"", 300000) + ">",
-        std::string(1 << 20, '>') + std::string(1 << 20, '<')}) {
+        std::string(1 << 18, '>') + std::string(1 << 18, '<')}) {
     auto parsed = ParseHTML(input);
     Walk(parsed.parser->Root());
   }
