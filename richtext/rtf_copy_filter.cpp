@@ -287,9 +287,9 @@ int32_t CRtfCopyFilter::OnControlWord(const char* name, int32_t parameter, int32
 
   const bool counted = NameIn(name, kCountedWords);
   const bool text = counted || NameIn(name, kUncountedTextWords);
-  // Text words are written in the range; other words (formatting) also
-  // before it, never after it.
-  const bool write = text ? InRange() != 0 : m_counter < m_start;
+  // Every word is written in the range; formatting also before it, so that
+  // the copied text keeps the formatting that applies to it.
+  const bool write = InRange() != 0 || (!text && m_counter < m_start);
   if (write && !AppendWord(name, parameter, hasParameter)) return Fail();
   if (counted) Count();
   return m_failed ? kRtfWordStop : kRtfWordDone;
