@@ -17,10 +17,10 @@ namespace {
 
 constexpr uint32_t kScratchExtra = 7;
 
-struct FreeDeleter {
+struct FreeBytes {
   void operator()(void* p) const { std::free(p); }
 };
-using MallocBytes = std::unique_ptr<uint8_t, FreeDeleter>;
+using MallocBytes = std::unique_ptr<uint8_t, FreeBytes>;
 
 MallocBytes AllocateBytes(size_t n) { return MallocBytes(static_cast<uint8_t*>(std::malloc(n ? n : 1))); }
 

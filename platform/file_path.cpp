@@ -73,7 +73,6 @@ std::string WorkingDirectory() {
   }
 }
 
-// The part of a native path below root, or false when root does not hold it.
 bool BelowRoot(const std::string& native, const std::string& root, std::string& below) {
   if (root == "/") {
     if (native.empty() || native[0] != '/') return false;
@@ -231,6 +230,10 @@ bool IsValidWindowsName(const std::u16string& part) {
 }
 
 }  // namespace
+
+bool NativePathBelowRoot(const std::string& native, const std::string& root, std::string& below) {
+  return BelowRoot(native, root, below);
+}
 
 bool SetDriveMapping(char16_t letter, const char* nativeRoot, UINT driveType) {
   const int index = DriveIndex(letter);

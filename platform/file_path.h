@@ -41,6 +41,10 @@ void ResetDriveMappings();
 // The native root of a drive; false when the drive is not in the table.
 bool GetDriveRoot(char16_t letter, std::string& nativeRoot);
 
+// The part of a native path below a native root ("" for the root itself);
+// false when the root does not hold the path.
+bool NativePathBelowRoot(const std::string& native, const std::string& root, std::string& below);
+
 // The full path of path into buffer (capacity in characters). Answers the
 // length without terminator; when the buffer is too small, the capacity
 // needed (terminator included) and nothing is written; 0 on failure (last
