@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace vl {
@@ -44,6 +45,18 @@ struct ParseCase {
   const char16_t* text;
   int64_t millionths;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << '[';
+  for (const char16_t* p = c.text; *p; ++p) {
+    if (*p >= 0x21 && *p < 0x7F) {
+      *os << static_cast<char>(*p);
+    } else {
+      *os << "U+" << std::hex << static_cast<unsigned>(*p) << std::dec;
+    }
+  }
+  *os << "] " << c.millionths;
+}
 
 class FixedDecimalParse : public testing::TestWithParam<ParseCase> {};
 
@@ -95,6 +108,8 @@ struct TextCase {
   const char16_t* text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.millionths; }
+
 class FixedDecimalText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(FixedDecimalText, WritesTheShortestText) {
@@ -131,6 +146,8 @@ struct DoubleCase {
   double value;
   int64_t millionths;
 };
+
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.value << " -> " << c.millionths; }
 
 class FixedDecimalFromDouble : public testing::TestWithParam<DoubleCase> {};
 
