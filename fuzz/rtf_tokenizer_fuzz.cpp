@@ -7,20 +7,12 @@
 #include "richtext/rtf_event_recorder.h"
 #include "richtext/rtf_text_tokenizer.h"
 
-namespace {
-
-// The recorder, without keeping its lines (they would grow with the input).
-class FuzzSink : public vl::CRtfEventRecorder {
- public:
-  int32_t OnChar(int32_t) override { return 1; }
-  int32_t BeforeChar() override { return 1; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 24)) return 0;
-  FuzzSink sink;
+  // The recorder takes every reading; its lines are not kept.
+  vl::CRtfEventRecorder::Options options;
+  options.record = false;
+  vl::CRtfEventRecorder sink(options);
   vl::CRtfTextTokenizer tok;
   tok.AddSink(&sink);
   tok.SetMemoryLimit(64u << 20);

@@ -53,12 +53,12 @@ int32_t CRtfEventRecorder::SetState(RtfState* state) {
 }
 
 int32_t CRtfEventRecorder::OnChar(int32_t ch) {
-  Add("char " + std::to_string(ch));
+  if (m_options.record) Add("char " + std::to_string(ch));
   return m_options.charAnswer;
 }
 
 int32_t CRtfEventRecorder::BeforeChar() {
-  Add("before");
+  if (m_options.record) Add("before");
   return 1;
 }
 
@@ -77,7 +77,8 @@ int32_t CRtfEventRecorder::OnControlSymbol(int32_t ch) {
 }
 
 int32_t CRtfEventRecorder::OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) {
-  Add(std::string("word ") + name + " " + std::to_string(parameter) + " " + std::to_string(hasParameter));
+  if (m_options.record)
+    Add(std::string("word ") + name + " " + std::to_string(parameter) + " " + std::to_string(hasParameter));
   if (!m_options.readings || m_state == nullptr) return kRtfWordDone;
   RtfState& s = *m_state;
   if (std::strcmp(name, "fonttbl") == 0) {

@@ -27,6 +27,7 @@ class CRtfEventRecorder : public IRtfSink {
  public:
   struct Options {
     bool readings = true;        // switch into the readings named above
+    bool record = true;          // keep the event lines
     int32_t beginAnswer = 1;
     int32_t charAnswer = 1;
     int32_t symbolAnswer = 1;
@@ -59,7 +60,9 @@ class CRtfEventRecorder : public IRtfSink {
   int32_t OnPictureData(const char* data, int32_t length, int64_t position) override;
 
  private:
-  void Add(std::string line) { m_events.push_back(std::move(line)); }
+  void Add(std::string line) {
+    if (m_options.record) m_events.push_back(std::move(line));
+  }
 
   Options m_options;
   RtfState* m_state = nullptr;
