@@ -12,6 +12,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/ref_string.h"
+#include "host/value_convert_bytes.h"
 #include "host/value_convert_classes.h"
 #include "host/value_converter.h"
 #include "platform/utf16.h"
@@ -91,18 +92,6 @@ struct OwnedText {
   static uint32_t CopyTo(HostValueConverter* self, HostValueRecord* target) {
     return CopyValueTo(self, target, Text(self));
   }
-  static uint32_t GetSize(HostValueConverter*, uint32_t* bytes) {
-    Put(bytes, static_cast<uint32_t>(sizeof(void*)));
-    return kValueOk;
-  }
-  static uint32_t GetValuePointer(HostValueConverter* self, void** pointer) {
-    Put(pointer, static_cast<void*>(self->value));
-    return kValueOk;
-  }
-  static uint32_t GetValue(HostValueConverter* self, void* buffer) {
-    if (buffer) std::memcpy(buffer, self->value, sizeof(void*));
-    return kValueOk;
-  }
   static uint32_t GetContentSize(HostValueConverter* self, uint32_t* bytes) {
     Put(bytes, static_cast<uint32_t>((Length(self) + 1) * sizeof(Unit)));
     return kValueOk;
@@ -152,9 +141,10 @@ struct OwnedText {
     ValueConverterTable t = CValueConverter::BaseTable();
     t.destroy = &Destroy;
     t.copyTo = &CopyTo;
-    t.getSize = &GetSize;
-    t.getValuePointer = &GetValuePointer;
-    t.getValue = &GetValue;
+    // The value as held is the text pointer.
+    t.getSize = &InValueBytes<sizeof(void*)>::GetSize;
+    t.getValuePointer = &InValueBytes<sizeof(void*)>::GetValuePointer;
+    t.getValue = &InValueBytes<sizeof(void*)>::GetValue;
     t.getContentSize = &GetContentSize;
     t.getContentPointer = &GetContentPointer;
     t.copyContent = &CopyContent;

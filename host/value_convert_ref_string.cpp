@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "foundation/ref_string.h"
+#include "host/value_convert_bytes.h"
 #include "host/value_convert_classes.h"
 #include "host/value_converter.h"
 #include "platform/codepage.h"
@@ -67,14 +68,6 @@ struct RefStringOps {
   }
   static uint32_t CopyTo(HostValueConverter* self, HostValueRecord* target) {
     return CopyValueTo(self, target, self->value);
-  }
-  static uint32_t GetSize(HostValueConverter*, uint32_t* bytes) {
-    Put(bytes, static_cast<uint32_t>(sizeof(void*)));
-    return kValueOk;
-  }
-  static uint32_t GetValuePointer(HostValueConverter* self, void** pointer) {
-    Put(pointer, static_cast<void*>(self->value));
-    return kValueOk;
   }
   static uint32_t GetValue(HostValueConverter* self, void* buffer) {
     if (!buffer) return kValueOk;
@@ -240,8 +233,8 @@ constexpr ValueConverterTable RefStringTable() {
   ValueConverterTable t = CValueConverter::BaseTable();
   t.destroy = &Ops::Destroy;
   t.copyTo = &Ops::CopyTo;
-  t.getSize = &Ops::GetSize;
-  t.getValuePointer = &Ops::GetValuePointer;
+  t.getSize = &InValueBytes<sizeof(void*)>::GetSize;
+  t.getValuePointer = &InValueBytes<sizeof(void*)>::GetValuePointer;
   t.getValue = &Ops::GetValue;
   t.getContentSize = &Ops::GetContentSize;
   t.getContentPointer = &Ops::GetContentPointer;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/host_value.h"
 #include "host/value_convert_host.h"
@@ -214,6 +217,28 @@ TEST_F(ConvertThroughHostTest, WithoutTheHostsEntriesNothingIsConverted) {
   EXPECT_EQ(ConvertValueThroughHost(v.Record(), kTypeInt64, 0, 0), kConversionUnavailable);
   EXPECT_EQ(v.TypeWord(), kTypeInt32);
   EXPECT_EQ(StandIn().Calls().size(), 0u);
+}
+
+TEST_F(ConvertThroughHostTest, ConversionsOfSeparateValuesOnSeveralThreadsThread) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 200; ++i) {
+        HostValue v;
+        v.SetType(kTypeInt32);
+        const int32_t n = t * 1000 + i;
+        v.SetValue(&n);
+        const std::string digits = std::to_string(n);
+        if (ConvertValueThroughHost(v.Record(), kTypeWideString, 0, 0) != 0 ||
+            WideContent(v) != std::u16string(digits.begin(), digits.end()))
+          ++wrong;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(StandIn().CallCount(kFinishConversionEntryName), 800u);
 }
 
 // A host whose conversions fill everything the target's class reads: nine

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/ref_string.h"
 #include "host/host_value.h"
@@ -236,6 +238,27 @@ TEST(HostValueRefString, SettingFromAStringSharesIt) {
   EXPECT_EQ(RefCountOf(s), 2u);
   v.SetType(kTypeWideString);
   EXPECT_EQ(RefCountOf(s), 1u);
+}
+
+TEST(HostValueRefString, CopiesOnSeveralThreadsShareOneCountThread) {
+  HostValue source;
+  source.SetType(kTypeRefString);
+  source.SetWide(u"shared by threads");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&source] {
+      for (int i = 0; i < 500; ++i) {
+        HostValue copy;
+        source.CopyTo(copy);
+        void* out = nullptr;
+        copy.GetValue(&out);
+        CRefString::Adopt(out).Release();
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(test::HeaderOf(HeldPointer(source)).refCount, 1u);
+  EXPECT_EQ(LiveBuffers(), 1);
 }
 
 TEST(HostValueRefString, KeepingTheBytesOfAReleasedStringKeepsNoPointer) {
