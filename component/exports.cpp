@@ -6,7 +6,7 @@
 #include "host/message_command.h"
 #include "host/module_entry.h"
 #include "host/object_factory.h"
-#include "host/value_entries.h"
+#include "host/vm_entries.h"
 
 #define VL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -33,9 +33,9 @@ VL_EXPORT uint32_t CommandeComposante(uint32_t command, uintptr_t argument) {
 VL_EXPORT void* pQueryProxy(uint32_t kind) { return vl::QueryProxy(kind); }
 
 VL_EXPORT int32_t bInitVXConvFromVM(void* hostModule, uint32_t major, uint32_t minor) {
-  return vl::InitVXConvFromVM(hostModule, major, minor);
+  return vl::InitVmConversionEntries(hostModule, major, minor);
 }
 
 VL_EXPORT int32_t bInitVXCalcFromVM(void* hostModule, uint32_t major, uint32_t minor) {
-  return vl::InitVXCalcFromVM(hostModule, major, minor);
+  return vl::InitVmCalculationEntries(hostModule, major, minor);
 }
