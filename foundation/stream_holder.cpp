@@ -17,7 +17,7 @@ constexpr DWORD kCopyChunk = 65536;
 CStreamHolder::~CStreamHolder() { ReleaseStream(); }
 
 void* CStreamHolder::DeletingDestructor(uint32_t flags) {
-  this->~CStreamHolder();
+  this->CStreamHolder::~CStreamHolder();  // derived holders override this slot
   if (flags & 1) ::operator delete(this);
   return this;
 }
