@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "convert/html_parser.h"
 #include "html_test_util.h"
@@ -191,6 +193,34 @@ TEST(HTMLTree, ResetDropsTheTreeAndAParseStartsAfresh) {
   ASSERT_EQ(parser.Parse(1252, "<script>", 8), 1);
   ASSERT_EQ(parser.Parse(1252, "a<b>", 4), 1);
   EXPECT_EQ(DumpHTMLTree(parser.Root()), R"~(DOC{"a",B{}})~");
+}
+
+// Parsers on different threads share nothing: the script flag, the line
+// counter and the arena are each parser's own.
+TEST(HTMLTree, ParsersOnSeveralThreadsDoNotMeet) {
+  const std::string inputs[] = {
+      "<script>a<b</script><table><td>x\n</table>",
+      "<p title=\"t\">a\n<p>b</p></p><b>x</i>y",
+      "x\n\n<a href=y",
+  };
+  std::string expected[3];
+  for (int i = 0; i < 3; ++i) expected[i] = ParseHTML(inputs[i]).Tree();
+  std::vector<std::thread> threads;
+  std::vector<int> mismatches(6, 0);
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round) {
+        const int i = (t + round) % 3;
+        CHTMLParser parser(nullptr, nullptr);
+        const int32_t answer = parser.Parse(1252, inputs[i].data(), inputs[i].size());
+        const bool ok = DumpHTMLTree(parser.Root()) == expected[i] && answer == (i == 2 ? 0 : 1) &&
+                        parser.ErrorLine() == (i == 2 ? 3 : -1);
+        if (!ok) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(6, 0));
 }
 
 }  // namespace
