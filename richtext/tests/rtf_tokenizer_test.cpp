@@ -596,6 +596,13 @@ TEST(TokenDump, PrintsOneEventALineAndFailsWithTheReason) {
   rtf = "{\\par";
   EXPECT_EQ(DumpRtfTokens(rtf.data(), static_cast<uint32_t>(rtf.size()), out, err), 2);
   EXPECT_EQ(err, "error: WordCutOff\n");
+  err.clear();
+  EXPECT_EQ(DumpRtfTokenFile(u"/no/such/file.rtf", out, err), 2);
+  EXPECT_EQ(err, "error: NoInput\n");
+  out.clear();
+  std::string path = std::string(VL_SOURCE_DIR) + "/richtext/tests/data/hyperlink_field.rtf";
+  EXPECT_EQ(DumpRtfTokenFile(std::u16string(path.begin(), path.end()).c_str(), out, err), 0);
+  EXPECT_NE(out.find("\nhyperlink https://example.com/page?a=1&b=2\n"), std::string::npos);
 }
 
 }  // namespace
