@@ -199,14 +199,18 @@ int32_t CHTMLTextVisitor::VisitEmptyElement(CHTMLNode* node) {
   return 1;
 }
 
-int32_t CHTMLTextVisitor::VisitEndTag(CHTMLNode* node) {
-  CHTMLElement* element = node->AsElement();
-  if (element == nullptr) return 0;
+void CHTMLTextVisitor::NoteEndTag(CHTMLElement* element) {
   if (m_preformatted != nullptr && m_preformatted == element->Parent() &&
       IsPreformattingName(element)) {
     m_preformatted = nullptr;
   }
   if (m_indent > 0 && IsList(element)) --m_indent;
+}
+
+int32_t CHTMLTextVisitor::VisitEndTag(CHTMLNode* node) {
+  CHTMLElement* element = node->AsElement();
+  if (element == nullptr) return 0;
+  NoteEndTag(element);
   if ((m_options & kInlineSpacing) && element->IsNamed(u"A")) AppendDirect(u" ", 1);
   LineBreaks(element);
   return 1;

@@ -110,6 +110,9 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   // The preformatting rule at a container's start: the outermost open PRE,
   // TEXTAREA, BLOCKQUOTE or SCRIPT.
   void NotePreformatted(CHTMLContainer* container);
+  // The rules every end tag follows first: the end tag of the preformatted
+  // element ends the preformatting, an UL or OL end tag the list's level.
+  void NoteEndTag(CHTMLElement* element);
   // HEAD and STYLE: the charset is read; answers what of the children the
   // walk visits (only BODY elements left inside an unclosed HEAD).
   int32_t EnterHead(CHTMLContainer* container);

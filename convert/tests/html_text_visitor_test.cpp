@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "convert/html_convert_text.h"
 #include "convert/html_parser.h"
@@ -224,6 +227,105 @@ TEST(HTMLToTextMemory, AFailedAllocationFailsTheConversion) {
   EXPECT_EQ(ConvertHTMLToText(parser, out, -1, u"\t", 0), 0);
   test::Allocator().ClearFailure();
   EXPECT_EQ(test::Utf8(out), "old");
+}
+
+// ---- the slots a derived writer overrides ----
+
+// Writes line ends as "|n" and indents texts with "@", counting the
+// containers entered and left, as a writer of another format would.
+class MarkingVisitor : public CHTMLTextVisitor {
+ public:
+  MarkingVisitor() : CHTMLTextVisitor(1252, 1252, u"\t", 0, nullptr) {}
+  void IndentText(CPlainString& text) override { text.ReplaceAll(u"\r\n", u"@"); }
+  void NewLines(int32_t count, int32_t divEndAhead) override {
+    if (count == 0) return;
+    const char16_t mark[] = {u'|', static_cast<char16_t>(u'0' + count),
+                             static_cast<char16_t>(divEndAhead ? u'd' : u'-')};
+    AppendDirect(mark, 3);
+  }
+  int32_t EnterContainer(CHTMLContainer* container) override {
+    ++entered;
+    return CHTMLTextVisitor::EnterContainer(container);
+  }
+  void LeaveContainer(CHTMLContainer*) override { ++left; }
+  int entered = 0;
+  int left = 0;
+};
+
+std::string Marked(const char* html, MarkingVisitor& visitor) {
+  CHTMLParser parser(nullptr, nullptr);
+  EXPECT_EQ(parser.Parse(1252, html, std::char_traits<char>::length(html)), 1);
+  parser.Root()->Accept(&visitor);
+  CRefString out;
+  visitor.Finish(out);
+  return test::Utf8(out);
+}
+
+TEST(HTMLTextVisitorSlots, TheWalkCallsTheOverrides) {
+  MarkingVisitor visitor;
+  EXPECT_EQ(Marked("a<p>b</p><pre>c\r\nd</pre><div>e<br></div>f", visitor),
+            "a|2-b|2-c@d|1-e|1df");
+  // The document, P, PRE and DIV, each entered and left once.
+  EXPECT_EQ(visitor.entered, 4);
+  EXPECT_EQ(visitor.left, 4);
+}
+
+TEST(HTMLTextVisitorSlots, AreInTheirOrder) {
+  // Calls through the raw table: slots 0-5 are the visits, 6 IndentText,
+  // 7 NewLines, 8 EnterContainer, 9 LeaveContainer.
+  MarkingVisitor visitor;
+  void** table = *reinterpret_cast<void***>(static_cast<IHTMLVisitor*>(&visitor));
+  using Indent = void (*)(CHTMLTextVisitor*, CPlainString&);
+  using Lines = void (*)(CHTMLTextVisitor*, int32_t, int32_t);
+  using Enter = int32_t (*)(CHTMLTextVisitor*, CHTMLContainer*);
+  using Leave = void (*)(CHTMLTextVisitor*, CHTMLContainer*);
+  using Visit = int32_t (*)(CHTMLTextVisitor*, CHTMLNode*);
+  CPlainString text(u"x\r\ny");
+  reinterpret_cast<Indent>(table[6])(&visitor, text);
+  EXPECT_EQ(test::Utf8(text), "x@y");
+  reinterpret_cast<Lines>(table[7])(&visitor, 2, 1);
+  EXPECT_EQ(test::Utf8(visitor.Text()), "|2d");
+  CHTMLParser parser(nullptr, nullptr);
+  ASSERT_EQ(parser.Parse(1252, "<b>t</b>", 8), 1);
+  CHTMLContainer* bold = parser.Root()->FirstChild()->AsContainer();
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(reinterpret_cast<Enter>(table[8])(&visitor, bold), CHTMLTextVisitor::kVisitChildren);
+  reinterpret_cast<Leave>(table[9])(&visitor, bold);
+  EXPECT_EQ(visitor.entered, 1);
+  EXPECT_EQ(visitor.left, 1);
+  EXPECT_EQ(reinterpret_cast<Visit>(table[1])(&visitor, bold->FirstChild()), 1);
+  EXPECT_EQ(test::Utf8(visitor.Text()), "|2dt");
+}
+
+TEST(HTMLTextVisitorSlots, TextsVisitedOutsideTheWalkFindTheirTransforms) {
+  CHTMLParser parser(nullptr, nullptr);
+  const char html[] = "<div style=\"text-transform: uppercase\"><b>ab</b></div>";
+  ASSERT_EQ(parser.Parse(1252, html, sizeof html - 1), 1);
+  CHTMLNode* text = parser.Root()->FirstChild()->AsContainer()->FirstChild()->AsContainer()->FirstChild();
+  CHTMLTextVisitor visitor(1252, 1252, u"\t", 0, nullptr);
+  text->Accept(&visitor);
+  EXPECT_EQ(test::Utf8(visitor.Text()), "AB");
+}
+
+TEST(HTMLToTextThreads, ConversionsOnSeveralThreadsShareNothing) {
+  std::string html =
+      "<head><meta http-equiv=content-type content=\"charset=utf-8\"></head>"
+      "<ul><li style=\"text-transform:uppercase\">caf\xC3\xA9</li></ul><table><tr><td>a<td>b</table>";
+  TextConversion how;
+  how.withOwner = true;
+  const std::string expected = HtmlToText(html, how);
+  EXPECT_EQ(expected, "CAF\u00C9\r\n\ta\tb");
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        if (HtmlToText(html, how) != expected) ++mismatches;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 // ---- hostile documents ----

@@ -1,0 +1,52 @@
+// Fuzzes HTML to plain text: any bytes are parsed and written as text. The
+// first byte picks the host's code page, the options and whether the
+// conversion has an owner (so that a UTF-8 META is taken); the text must
+// come out whole, whatever the input.
+#include <cstddef>
+#include <cstdint>
+
+#include "convert/html_convert_text.h"
+#include "convert/html_parser.h"
+#include "foundation/host_services.h"
+#include "foundation/ref_string.h"
+#include "hoststub/services/stub_allocator.h"
+#include "hoststub/services/stub_string_service.h"
+
+namespace {
+
+vl::hoststub::StubStringService& Service() {
+  static vl::hoststub::StubStringService* service = [] {
+    auto* s = new vl::hoststub::StubStringService();
+    vl::gHostStringManager.store(s);
+    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());
+    return s;
+  }();
+  return *service;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const uint32_t kCodePages[] = {1252, 65001, 932, 1251};
+  uint8_t control = 0;
+  if (size > 0) {
+    control = data[0];
+    ++data;
+    --size;
+  }
+  const uint32_t codePage = kCodePages[control & 3];
+  Service().SetCodePage(codePage);
+  const int32_t options = (control >> 2) & 3;
+  static int owner;
+  vl::CHTMLParser parser(nullptr, control & 0x10 ? reinterpret_cast<vl::hostabi::HostValue*>(&owner)
+                                                 : nullptr);
+  parser.Parse(static_cast<int32_t>(codePage), data, size);
+  vl::CRefString out;
+  if (!vl::ConvertHTMLToText(parser, out, -1, control & 0x20 ? u" | " : u"\t", options)) {
+    __builtin_trap();  // nothing but memory may fail
+  }
+  // The text never ends or starts with a line end.
+  const int32_t n = out.Length();
+  if (n > 0 && (out.Text()[0] == u'\n' || out.Text()[n - 1] == u'\n')) __builtin_trap();
+  return 0;
+}
