@@ -1,6 +1,7 @@
 // Sinks and helpers for the tokenizer tests.
 #pragma once
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,19 +30,26 @@ struct RunResult {
   int32_t begin = 0;
   int32_t run = 0;
   RtfFail reason = RtfFail::None;
-  uint64_t position = 0;  // input position when Run returned
+  uint64_t position = 0;   // input position when Run returned
+  int32_t savedCount = 0;  // state levels still saved
+  RtfState state{};        // the live state when Run returned
 };
 
-// Tokenizes `rtf` (bytes as written, no terminator) with the given sinks.
-inline RunResult Tokenize(const std::string& rtf, std::vector<IRtfSink*> sinks) {
+// Tokenizes `rtf` (bytes as written, no terminator) with the given sinks;
+// `configure` may set the tokenizer's limits before Begin.
+inline RunResult Tokenize(const std::string& rtf, std::vector<IRtfSink*> sinks,
+                          const std::function<void(CRtfTextTokenizer&)>& configure = {}) {
   CRtfTextTokenizer tok;
   for (IRtfSink* s : sinks) tok.AddSink(s);
+  if (configure) configure(tok);
   tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
   RunResult r;
   r.begin = tok.Begin();
   if (r.begin) r.run = tok.Run();
   r.reason = tok.FailReason();
   r.position = tok.Position();
+  r.savedCount = tok.SavedCount();
+  r.state = *tok.State();
   if (r.begin && r.run) tok.End();
   return r;
 }

@@ -294,27 +294,19 @@ TEST(TokenizerDeclining, SkipAnswerWritesBothCopies) {
   // control-word level saved afterwards still skips.
   ScriptedSink sink;
   sink.answers["skip"] = 2;
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  std::string rtf = "{\\skip x";
-  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
-  ASSERT_EQ(tok.Begin(), 1);
-  ASSERT_EQ(tok.Run(), 1);
-  EXPECT_EQ(tok.State()->mode, kRtfModeSkip);
+  RunResult r = Tokenize("{\\skip x", {&sink});
+  ASSERT_EQ(r.run, 1);
+  EXPECT_EQ(r.state.mode, kRtfModeSkip);
 }
 
 TEST(TokenizerDeclining, GroupEndRefusedFailsWithoutPop) {
   CRtfEventRecorder::Options o;
   o.groupEndAnswer = 0;
   CRtfEventRecorder sink(o);
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  std::string rtf = "{{a}b}";
-  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
-  ASSERT_EQ(tok.Begin(), 1);
-  EXPECT_EQ(tok.Run(), 0);
-  EXPECT_EQ(tok.FailReason(), RtfFail::GroupEndRefused);
-  EXPECT_EQ(tok.SavedCount(), 2);
+  RunResult r = Tokenize("{{a}b}", {&sink});
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::GroupEndRefused);
+  EXPECT_EQ(r.savedCount, 2);
 }
 
 TEST(TokenizerDeclining, GroupEndRefusedWithoutOpenGroupStillSucceeds) {
@@ -388,15 +380,11 @@ TEST(TokenizerInput, NoInputFailsBegin) {
 }
 
 TEST(TokenizerHostile, DeepNestingFailsCleanly) {
-  std::string rtf(1 << 20, '{');
   CRtfEventRecorder sink;
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
-  ASSERT_EQ(tok.Begin(), 1);
-  EXPECT_EQ(tok.Run(), 0);
-  EXPECT_EQ(tok.FailReason(), RtfFail::TooDeep);
-  EXPECT_EQ(tok.SavedCount(), kRtfMaxOpenGroups);
+  RunResult r = Tokenize(std::string(1 << 20, '{'), {&sink});
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::TooDeep);
+  EXPECT_EQ(r.savedCount, kRtfMaxOpenGroups);
 }
 
 TEST(TokenizerHostile, NestingBelowTheCapSucceeds) {
@@ -417,40 +405,28 @@ TEST(TokenizerHostile, ControlWordLevelsCountTowardTheCap) {
 }
 
 TEST(TokenizerHostile, MemoryLimitFailsWithOutOfMemory) {
-  std::string rtf = "{{{{{{{{{{x}}}}}}}}}}";
   CRtfEventRecorder sink;
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  tok.SetMemoryLimit(4 * sizeof(RtfState));
-  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
-  ASSERT_EQ(tok.Begin(), 1);
-  EXPECT_EQ(tok.Run(), 0);
-  EXPECT_EQ(tok.FailReason(), RtfFail::OutOfMemory);
-  EXPECT_EQ(tok.SavedCount(), 4);
+  RunResult r = Tokenize("{{{{{{{{{{x}}}}}}}}}}", {&sink},
+                         [](CRtfTextTokenizer& t) { t.SetMemoryLimit(4 * sizeof(RtfState)); });
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::OutOfMemory);
+  EXPECT_EQ(r.savedCount, 4);
 }
 
 TEST(TokenizerHostile, CollectedTextCountsTowardTheLimit) {
-  std::string rtf = "{\\fonttbl{\\f0 " + std::string(1000, 'n') + ";}}";
   CRtfEventRecorder sink;
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  tok.SetMemoryLimit(1000);
-  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
-  ASSERT_EQ(tok.Begin(), 1);
-  EXPECT_EQ(tok.Run(), 0);
-  EXPECT_EQ(tok.FailReason(), RtfFail::OutOfMemory);
+  RunResult r = Tokenize("{\\fonttbl{\\f0 " + std::string(1000, 'n') + ";}}", {&sink},
+                         [](CRtfTextTokenizer& t) { t.SetMemoryLimit(1000); });
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::OutOfMemory);
 }
 
 TEST(TokenizerHostile, PictureBeyondTheLimitFailsWithTooLarge) {
-  std::string rtf = "{\\pict " + std::string(3000, 'f') + "}";
   CRtfEventRecorder sink;
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  tok.SetPictureLimit(2048);
-  tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
-  ASSERT_EQ(tok.Begin(), 1);
-  EXPECT_EQ(tok.Run(), 0);
-  EXPECT_EQ(tok.FailReason(), RtfFail::TooLarge);
+  RunResult r = Tokenize("{\\pict " + std::string(3000, 'f') + "}", {&sink},
+                         [](CRtfTextTokenizer& t) { t.SetPictureLimit(2048); });
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::TooLarge);
   EXPECT_EQ(Body(sink), Lines({"word pict 0 0"}));
 }
 
