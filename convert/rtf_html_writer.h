@@ -1,0 +1,61 @@
+// CRtfHtmlWriter: the RTF-to-HTML writer. Its base interprets the RTF; this
+// class owns the output. Every piece of markup and text goes into a tag
+// tree; at the end of the document the tree drops its empty elements,
+// merges adjacent equal ones and is serialised as UTF-16 into a memory
+// stream, whose text becomes the result: an HTML body fragment, without
+// html, head or body elements.
+//
+// Use: construct, add to a CRtfTextTokenizer as its sink, optionally
+// SetAnsiText, run the tokenizer's Begin, Run and End, read GetResultText.
+// One writer serves one conversion; writers share nothing.
+#pragma once
+#include <cstdint>
+
+#include "convert/html_tag_tree.h"
+#include "convert/rtf_html_writer_base.h"
+#include "foundation/memory_stream.h"
+#include "foundation/plain_string.h"
+
+namespace vl {
+
+class CRtfHtmlWriter : public CRtfHtmlWriterBase {
+ public:
+  CRtfHtmlWriter();
+  ~CRtfHtmlWriter() override;
+
+  int32_t OnChar(int32_t ch) override;
+  // Closes the last paragraph, tidies and serialises the tag tree and takes
+  // the text of the stream as the result.
+  int32_t End() override;
+  // Adds the piece to the tag tree; 0 (and from then on always 0, with no
+  // result at the end) when memory ran out.
+  int32_t WriteText(const char16_t* text) override;
+  // Tabs, dashes and line breaks stand for one character of the RTF text:
+  // they are counted, and written only inside the range.
+  int32_t WriteCountedText(const char16_t* text) override;
+
+  // The HTML text after the end of the document; "" before or on failure.
+  virtual const char16_t* GetResultText() const;
+  // A new memory stream for the output; the range becomes the whole text.
+  virtual void ResetOutput();
+  // Whether the character at the current position is written.
+  virtual bool IsInRange() const;
+  // result := the stream's text up to its first zero.
+  virtual void TakeStreamText();
+
+ protected:
+  CMemoryStream* stream = nullptr;  // one reference of the writer's own
+  CPlainString result;
+  uint32_t position = 0;            // characters offered so far
+  uint32_t rangeStart = 0;
+  int32_t rangeLimited = 0;
+  uint32_t rangeLength = 0;
+  CHtmlTagTree tree;
+
+ private:
+  void ReleaseStream();
+
+  bool m_failed = false;
+};
+
+}  // namespace vl
