@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "foundation/buffered_stream.h"
 #include "richtext/rtf_event_recorder.h"
 #include "richtext/rtf_text_tokenizer.h"
+#include "richtext/rtf_token_dump.h"
 #include "rtf_test_sinks.h"
+#include "testsupport/host_fixture.h"
 
 namespace vl::test {
 namespace {
@@ -441,48 +445,35 @@ TEST(TokenizerHostile, ManyQuotesInFieldInstructionStayLinear) {
                                "group-end"}));
 }
 
-}  // namespace
-}  // namespace vl::test
 
-namespace vl::test {
-namespace {
+// Runs a text given with SetText; answers Run's result (0 when SetText or
+// Begin failed).
+int32_t RunText(CRefString text, CRtfEventRecorder& sink) {
+  CRtfTextTokenizer tok;
+  tok.AddSink(&sink);
+  if (!tok.SetText(std::move(text)) || !tok.Begin()) return 0;
+  int32_t run = tok.Run();
+  EXPECT_EQ(tok.SetText(CRefString::FromUtf8("x")), 0);  // one input per tokenizer
+  return run;
+}
 
 TEST(TokenizerText, EmptyTextDeliversTheTerminator) {
   CRtfEventRecorder sink;
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  ASSERT_EQ(tok.SetText(CRefString()), 1);
-  ASSERT_EQ(tok.Begin(), 1);
-  ASSERT_EQ(tok.Run(), 1);
+  ASSERT_EQ(RunText(CRefString(), sink), 1);
   EXPECT_EQ(Body(sink), Lines({"before", "char 0"}));
 }
 
 TEST(TokenizerText, TerminatorDelimitsTheLastWord) {
-  CRtfEventRecorder sink;
-  CRtfTextTokenizer tok;
-  tok.AddSink(&sink);
-  ASSERT_EQ(tok.SetText(CRefString::FromUtf8("{\\rtf1 caf\xC3\xA9}\\par")), 1);
-  ASSERT_EQ(tok.Begin(), 1);
-  ASSERT_EQ(tok.Run(), 1);
   // The closing brace ends the run; the text is read in the host's code
-  // page (1252), so é arrives as the byte 0xE9.
+  // page (1252), so the e with acute accent arrives as the byte 0xE9.
+  CRtfEventRecorder sink;
+  ASSERT_EQ(RunText(CRefString::FromUtf8("{\\rtf1 caf\xC3\xA9}\\par"), sink), 1);
   EXPECT_EQ(Body(sink), Lines({"word rtf 1 1", "before", "char 99", "before", "char 97", "before", "char 102",
                                "before", "char 233", "group-end"}));
-  CRtfTextTokenizer tok2;
-  CRtfEventRecorder sink2;
-  tok2.AddSink(&sink2);
-  ASSERT_EQ(tok2.SetText(CRefString::FromUtf8("\\par")), 1);
-  ASSERT_EQ(tok2.Begin(), 1);
-  ASSERT_EQ(tok2.Run(), 1);
-  EXPECT_EQ(Body(sink2), Lines({"word par 0 0", "before", "char 0"}));
-  EXPECT_EQ(tok2.SetText(CRefString::FromUtf8("x")), 0);
+  CRtfEventRecorder last;
+  ASSERT_EQ(RunText(CRefString::FromUtf8("\\par"), last), 1);
+  EXPECT_EQ(Body(last), Lines({"word par 0 0", "before", "char 0"}));
 }
-
-}  // namespace
-}  // namespace vl::test
-
-namespace vl::test {
-namespace {
 
 TEST(TokenizerFontTable, HexCharactersBelongToTheFontName) {
   CRtfEventRecorder sink;
@@ -501,13 +492,6 @@ TEST(TokenizerFontTable, BadHexDigitInFontNameGivesQuestionMark) {
                                "group-end"}));
 }
 
-}  // namespace
-}  // namespace vl::test
-
-#include "foundation/buffered_stream.h"
-
-namespace vl::test {
-namespace {
 
 std::vector<std::string> TokenizeBuffer(hostabi::BufferObject* buffer, int32_t* loaded) {
   CRtfEventRecorder sink;
@@ -554,13 +538,6 @@ TEST(TokenizerBuffer, PlainBufferStaysPlain) {
   EXPECT_EQ(tok.LoadFromBuffer(&buffer), 0);
 }
 
-}  // namespace
-}  // namespace vl::test
-
-#include "richtext/rtf_token_dump.h"
-
-namespace vl::test {
-namespace {
 
 TEST(TokenDump, PrintsOneEventALineAndFailsWithTheReason) {
   std::string out, err;
@@ -581,11 +558,6 @@ TEST(TokenDump, PrintsOneEventALineAndFailsWithTheReason) {
   EXPECT_NE(out.find("\nhyperlink https://example.com/page?a=1&b=2\n"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace vl::test
-
-namespace vl::test {
-namespace {
 
 TEST(TokenizerFontTable, EntriesWithoutSeparatingWordsStartAfterTheSemicolon) {
   CRtfEventRecorder sink;
@@ -612,15 +584,6 @@ TEST(TokenizerHostile, ManySemicolonsInAFontTableStayLinear) {
   EXPECT_EQ(sink.chars, size_t{1} << 20);
 }
 
-}  // namespace
-}  // namespace vl::test
-
-#include <thread>
-
-#include "testsupport/host_fixture.h"
-
-namespace vl::test {
-namespace {
 
 TEST(TokenizerText, TextThatCannotBeConvertedIsNoInput) {
   CRefString text = CRefString::FromUtf8("{\\rtf1 x}");
