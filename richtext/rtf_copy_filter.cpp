@@ -29,8 +29,10 @@ bool NameIn(const char* name, const char* const (&names)[N]) {
 
 // Destinations that are not copied at all.
 constexpr const char* kSkippedGroups[] = {"stylesheet", "info", "pict"};
-// Words of the source document itself.
-constexpr const char* kDocumentWords[] = {"rtf", "viewkind"};
+// Words of the source document itself; and "bin", whose data the tokenizer
+// passes over: written without its data, it would make a reader take the
+// bytes that follow in the copy for data.
+constexpr const char* kDroppedWords[] = {"rtf", "viewkind", "bin"};
 // Words that stand for one counted character.
 constexpr const char* kCountedWords[] = {"tab", "par", "emdash", "endash", "cell", "rquote"};
 // Words that stand for text the counter does not count (a Unicode character
@@ -266,7 +268,7 @@ int32_t CRtfCopyFilter::OnControlWord(const char* name, int32_t parameter, int32
     else
       OpenGroup();
   }
-  if (NameIn(name, kDocumentWords)) return m_failed ? kRtfWordStop : kRtfWordDone;
+  if (NameIn(name, kDroppedWords)) return m_failed ? kRtfWordStop : kRtfWordDone;
   if (NameIs(name, "red") || NameIs(name, "green") || NameIs(name, "blue")) {
     const uint8_t component = static_cast<uint8_t>(parameter);
     if (name[0] == 'r' || name[0] == 'R')

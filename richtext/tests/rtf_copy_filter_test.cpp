@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CopyCase{"DocumentWordsDropped", "{\\rtf1\\ansi\\viewkind4\\uc1 ab}", {}, "{\\ansi \\uc1 ab}", 2},
         // Binary data is not copied, and neither is the word that announces it.
-        CopyCase{"BinaryDataDropped", std::string("{\\rtf1 a\\bin3 {}\\b b}"), {}, "{a\\b b}", 2},
+        CopyCase{"BinaryDataDropped", std::string("{\\rtf1 a\\bin3 {}x\\b b}"), {}, "{a\\b b}", 2},
         // Formatting before the range is kept, its text and marks are not.
         CopyCase{"RangeAfterFirstParagraph", "{\\rtf1\\b one\\par\\i two\\par}", From(4), "{\\b \\i two\\par }", 8},
         CopyCase{"RangeInsideParagraph", "{\\rtf1 abc\\b def}", Span(2, 2), "{c\\b d}", 6},
