@@ -1,6 +1,7 @@
 #include "convert/html_text_visitor.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "convert/html_attribute.h"
 #include "convert/html_charset.h"
@@ -22,8 +23,26 @@ bool IsPreformattingName(const CHTMLNode* node) {
 
 bool IsList(const CHTMLNode* node) { return node->IsNamed(u"UL") || node->IsNamed(u"OL"); }
 
-bool IsBody(const CHTMLNode* node) {
-  return node->GetKind() == kHTMLContainer && node->IsNamed(u"BODY");
+// Nodes that may stand in a HEAD: the head elements, comments,
+// declarations, end tags and white space.
+bool IsHeadContent(const CHTMLNode* node) {
+  switch (node->GetKind()) {
+    case kHTMLComment:
+    case kHTMLDeclaration:
+    case kHTMLEndTag:
+      return true;
+    case kHTMLText:
+      for (const char16_t* c = node->GetName(); *c; ++c) {
+        if (*c != u' ' && *c != u'\t' && *c != u'\r' && *c != u'\n') return false;
+      }
+      return true;
+    default:
+      for (const char16_t* name :
+           {u"TITLE", u"META", u"LINK", u"STYLE", u"SCRIPT", u"BASE", u"NOSCRIPT"}) {
+        if (node->IsNamed(name)) return true;
+      }
+      return false;
+  }
 }
 
 }  // namespace
@@ -158,13 +177,18 @@ void CHTMLTextVisitor::NotePreformatted(CHTMLContainer* container) {
 
 int32_t CHTMLTextVisitor::EnterHead(CHTMLContainer* container) {
   DetectHtmlCharset(container, this);
-  if (!container->IsNamed(u"HEAD")) return kSkipChildren;
-  // A HEAD without its end tag holds the BODY that follows it: the body is
-  // still the document's text.
-  for (const CHTMLNode* child = container->FirstChild(); child; child = child->Next()) {
-    if (IsBody(child)) return kVisitBodyChildren;
+  return BodyStartOf(container) != nullptr ? kVisitBodyChildren : kSkipChildren;
+}
+
+CHTMLNode* CHTMLTextVisitor::BodyStartOf(const CHTMLContainer* head) {
+  if (!head->IsNamed(u"HEAD")) return nullptr;
+  // The end tag of a closed HEAD is its last child.
+  const CHTMLNode* last = head->LastChild();
+  if (last != nullptr && last->GetKind() == kHTMLEndTag && last->IsNamed(u"HEAD")) return nullptr;
+  for (CHTMLNode* child = head->FirstChild(); child; child = child->Next()) {
+    if (!IsHeadContent(child)) return child;
   }
-  return kSkipChildren;
+  return nullptr;
 }
 
 int32_t CHTMLTextVisitor::EnterContainer(CHTMLContainer* container) {
@@ -322,25 +346,12 @@ void CHTMLTextVisitor::ApplyTextTransform(CHTMLNode* node, CPlainString& text) {
 
 // ---- the walk --------------------------------------------------------------
 
-CHTMLNode* CHTMLTextVisitor::FirstVisited(CHTMLContainer* container, int32_t visit) const {
-  CHTMLNode* child = container->FirstChild();
-  if (visit == kVisitBodyChildren) {
-    while (child != nullptr && !IsBody(child)) child = child->Next();
-  }
-  return child;
-}
-
-CHTMLNode* CHTMLTextVisitor::NextVisited(CHTMLNode* node) const {
-  CHTMLNode* next = node->Next();
-  if (!m_bodyOnly.empty() && node->Parent() == m_bodyOnly.back()) {
-    while (next != nullptr && !IsBody(next)) next = next->Next();
-  }
-  return next;
+CHTMLNode* CHTMLTextVisitor::FirstVisited(CHTMLContainer* container, int32_t visit) {
+  return visit == kVisitBodyChildren ? BodyStartOf(container) : container->FirstChild();
 }
 
 void CHTMLTextVisitor::Leave(CHTMLContainer* container) {
   if (!m_transforms.empty() && m_transforms.back().container == container) m_transforms.pop_back();
-  if (!m_bodyOnly.empty() && m_bodyOnly.back() == container) m_bodyOnly.pop_back();
   LeaveContainer(container);
 }
 
@@ -357,7 +368,6 @@ int32_t CHTMLTextVisitor::VisitContainer(CHTMLNode* node) {
       CHTMLNode* first = nullptr;
       if (visit != kSkipChildren) {
         PushTransforms(container);
-        if (visit == kVisitBodyChildren) m_bodyOnly.push_back(container);
         first = FirstVisited(container, visit);
       }
       if (first != nullptr) {
@@ -370,7 +380,7 @@ int32_t CHTMLTextVisitor::VisitContainer(CHTMLNode* node) {
     }
     // Up to the next node to visit, leaving every container passed.
     CHTMLNode* next = nullptr;
-    while (current != top && (next = NextVisited(current)) == nullptr) {
+    while (current != top && (next = current->Next()) == nullptr) {
       current = current->Parent();
       Leave(current->AsContainer());
     }

@@ -52,7 +52,7 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   enum ChildVisit : int32_t {
     kSkipChildren = 0,
     kVisitChildren = 1,
-    kVisitBodyChildren = 2,  // only the BODY elements among the children (a HEAD left open)
+    kVisitBodyChildren = 2,  // the children from the start of the body on (a HEAD left open)
   };
 
   // documentCodePage: the parser's code page; outputCodePage: the code page
@@ -114,8 +114,13 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   // element ends the preformatting, an UL or OL end tag the list's level.
   void NoteEndTag(CHTMLElement* element);
   // HEAD and STYLE: the charset is read; answers what of the children the
-  // walk visits (only BODY elements left inside an unclosed HEAD).
+  // walk visits (none, or the body left inside a HEAD without end tag).
   int32_t EnterHead(CHTMLContainer* container);
+  // In a HEAD without its end tag, the first child that cannot be part of
+  // a head (a BODY, text, or an element other than TITLE, META, LINK, STYLE,
+  // SCRIPT, BASE or NOSCRIPT): the body starts there. Null for a HEAD that
+  // was closed or holds only head content.
+  static CHTMLNode* BodyStartOf(const CHTMLContainer* head);
   // The text of a text node after the case transforms of the STYLE
   // attributes of its ancestors.
   void ApplyTextTransform(CHTMLNode* node, CPlainString& text);
@@ -153,15 +158,13 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   static void AddOwnTransforms(const CHTMLContainer* container, std::vector<Transform>& out);
   static void ApplyTransform(Transform transform, CPlainString& text);
   void PushTransforms(const CHTMLContainer* container);
-  CHTMLNode* FirstVisited(CHTMLContainer* container, int32_t visit) const;
-  CHTMLNode* NextVisited(CHTMLNode* node) const;
+  static CHTMLNode* FirstVisited(CHTMLContainer* container, int32_t visit);
   void Leave(CHTMLContainer* container);
 
   bool m_failed = false;
   int32_t m_walkDepth = 0;
   CPlainString m_scratch;                          // the text being prepared
   std::vector<TransformLevel> m_transforms;        // open containers with case transforms
-  std::vector<CHTMLContainer*> m_bodyOnly;         // open containers visited for BODY only
   std::vector<Transform> m_transformScratch;
 };
 

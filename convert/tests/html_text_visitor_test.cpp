@@ -105,8 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a<script>if (a<b) x</script>b", "ab"},
         TextCase{"a<select><option>o</option></select><button>n</button>b", "ab"},
         TextCase{"<!-- c -->a<!DOCTYPE html>b", "ab"},
-        // A HEAD whose end tag is missing still lets its BODY through.
-        TextCase{"<html><head><title>t</title><body>b</body></html>", "b"}));
+        // A HEAD whose end tag is missing ends where the body starts.
+        TextCase{"<html><head><title>t</title><body>b</body></html>", "b"},
+        TextCase{"<head><meta name=x>\n<title>t</title> hello <b>w</b>", "hello w"},
+        TextCase{"<head><style>s</style><script>x</script><link rel=a><base href=x>"
+                 "<noscript>n</noscript><!-- c -->",
+                 ""},
+        // A closed HEAD is left out whole.
+        TextCase{"<head><title>t</title><p>x</p></head>y", "y"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TextTransforms, HTMLToText,
