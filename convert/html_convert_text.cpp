@@ -26,4 +26,9 @@ int32_t ConvertHTMLToText(const CHTMLParser& parser, CRefString& out, int32_t co
   return 1;
 }
 
+int32_t CHTMLParser::ConvertToText(CRefString& out, int32_t codePage,
+                                   const char16_t* cellSeparator, int32_t options) const {
+  return ConvertHTMLToText(*this, out, codePage, cellSeparator, options);
+}
+
 }  // namespace vl

@@ -42,6 +42,7 @@ struct HostValue;
 namespace vl {
 
 class CMemoryReader;
+struct CRefString;
 
 class CHTMLParser : public CHTMLScanner {
  public:
@@ -90,6 +91,13 @@ class CHTMLParser : public CHTMLScanner {
   // reference to attributes. Throws std::bad_alloc.
   std::unique_ptr<CHTMLElement> CreateElementByName(const char16_t* name,
                                                     CHTMLAttributeList* attributes);
+
+  // out := the plain text of the tree (see ConvertHTMLToText in
+  // html_convert_text.h): codePage is the output code page (-1: the host's),
+  // cellSeparator goes between table cells, options are the text writer's.
+  // Nothing without a tree. Answers 0 only when memory ran out.
+  int32_t ConvertToText(CRefString& out, int32_t codePage, const char16_t* cellSeparator,
+                        int32_t options) const;
 
   CHTMLDocument* Root() const { return m_root.get(); }
   CHTMLContainer* Current() const { return m_current; }

@@ -199,7 +199,7 @@ TEST(HTMLToTextFinish, OutSharesTheVisitorsBuffer) {
   CHTMLParser parser(nullptr, nullptr);
   ASSERT_EQ(parser.Parse(1252, "a", 1), 1);
   CRefString out = CRefString::FromUtf8("old");
-  ASSERT_EQ(ConvertHTMLToText(parser, out, -1, u"\t", 0), 1);
+  ASSERT_EQ(parser.ConvertToText(out, -1, u"\t", 0), 1);
   EXPECT_EQ(test::Utf8(out), "a");
   EXPECT_EQ(test::RefCountOf(out), 1u);
 }
