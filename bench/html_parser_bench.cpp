@@ -121,14 +121,17 @@ void BM_GivenBackValues(benchmark::State& state) {
 }
 BENCHMARK(BM_GivenBackValues)->Unit(benchmark::kMillisecond);
 
-// Ordinary HTML with some of its letters replaced: by zero bytes, or by
-// bytes that are no UTF-8.
+// Ordinary HTML with a quarter of the letters between its tags replaced: by
+// zero bytes, or by bytes that are no UTF-8. The tags stay whole, so the
+// whole input is read.
 std::string Damaged(uint32_t seed, bool highBytes) {
   std::string out = OrdinaryHTML(1 << 20);
   std::mt19937 random(seed);
+  bool inTag = false;
   for (size_t i = 1; i < out.size(); ++i) {
     const char c = out[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) || random() % 4 != 0) continue;
+    if (c == '<' || c == '>') inTag = c == '<';
+    if (inTag || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) || random() % 4 != 0) continue;
     out[i] = highBytes ? static_cast<char>(0x80 | (random() & 0x7F)) : '\0';
   }
   return out;

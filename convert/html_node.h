@@ -141,7 +141,9 @@ class CHTMLContainer : public CHTMLElement {
   // child. Otherwise 1.
   virtual int32_t AddChild(CHTMLNode* child, CHTMLNode* before);
   // Unlinks child from wherever it is and links it here, before `before`
-  // or at the end. The container takes ownership.
+  // or at the end. The container takes ownership. The child must not be
+  // this container or one of its ancestors (this container itself is
+  // refused; the ancestors are not looked for, which would cost a climb).
   void LinkChild(CHTMLNode* child, CHTMLNode* before);
 
   CHTMLNode* FirstChild() const { return m_firstChild; }
