@@ -90,6 +90,7 @@ class IcuCodePage {
     }
     ucnv_reset(c);
     if (single_) {
+      MapUndefinedBytes();
       BuildReverseTable();
       ucnv_close(c);
     } else {
@@ -155,6 +156,23 @@ class IcuCodePage {
   }
 
  private:
+  // Bytes the page leaves undefined still stand for a character of their own,
+  // so every byte survives a round trip (as the five holes of 1252 do): the
+  // code point of the same value when no defined byte gives it, else a
+  // private-use character.
+  void MapUndefinedBytes() {
+    bool taken[256] = {};
+    for (int b = 0; b < 256; ++b)
+      if (mapped_[b] && toUnicode_[b] < 0x100) taken[toUnicode_[b]] = true;
+    for (int b = 0; b < 256; ++b) {
+      if (mapped_[b]) continue;
+      toUnicode_[b] = taken[b] ? static_cast<char16_t>(kUndefinedBytePrivateUse + b) : static_cast<char16_t>(b);
+      mapped_[b] = true;
+    }
+  }
+
+  static constexpr char16_t kUndefinedBytePrivateUse = 0xF700;
+
   void BuildReverseTable() {
     // The first byte that gives a character is the one the character goes
     // back to.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -155,12 +156,29 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefault) {
   EXPECT_TRUE(used);
 }
 
-TEST(CodePage, UndefinedBytesGiveReplacementOrFailInStrictMode) {
-  // 0xFF is undefined in 1253; a lone lead byte is incomplete in 932.
-  EXPECT_EQ(ToWide(1253, "a\xFF"), u"a\uFFFD");
+TEST(CodePage, UndefinedBytesOfSingleBytePagesKeepTheirValue) {
+  // 0xAA, 0xD2 and 0xFF are undefined in 1253, 0xCA in 1255: they come back
+  // as the code point of their own value and go back to the same byte.
+  EXPECT_EQ(ToWide(1253, "a\xFF\xAA\xD2"), u"a\u00FF\u00AA\u00D2");
+  EXPECT_EQ(ToWide(1255, "\xCA"), u"\u00CA");
+  for (UINT cp : {874u, 1250u, 1251u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 28593u, 28596u, 28598u}) {
+    char all[256];
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+    char16_t wide[256];
+    ASSERT_EQ(MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, all, 256, wide, 256), 256) << cp;
+    char back[256];
+    BOOL used = 0;
+    ASSERT_EQ(WideCharToMultiByte(cp, 0, wide, 256, back, 256, nullptr, &used), 256) << cp;
+    EXPECT_EQ(std::string_view(back, 256), std::string_view(all, 256)) << cp;
+    EXPECT_FALSE(used) << cp;
+  }
+}
+
+TEST(CodePage, IncompleteMultiByteSequencesGiveReplacementOrFailInStrictMode) {
+  // A lone lead byte is incomplete in 932.
   EXPECT_EQ(ToWide(932, "a\x82"), u"a\uFFFD");
-  for (UINT cp : {1253u, 932u}) {
-    const char* bytes = cp == 1253 ? "a\xFF" : "a\x82";
+  for (UINT cp : {932u}) {
+    const char* bytes = "a\x82";
     char16_t out[8];
     SetLastError(0);
     EXPECT_EQ(MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes, 2, out, 8), 0);
