@@ -318,6 +318,7 @@ bool CBufferedStream::CopyData(hostabi::BufferObject& other) {
   if (&other == this) return true;
   if (other.sealed && !UnsealBufferObject(other)) return false;
   const uint32_t n = other.size;
+  if (n > 0 && other.data == nullptr) return false;
   if (n > capacity) {
     // Grow first, so that a refusal leaves this buffer as it was.
     if (!ResizeFields(*this, n)) return false;
