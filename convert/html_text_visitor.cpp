@@ -360,7 +360,15 @@ int32_t CHTMLTextVisitor::VisitContainer(CHTMLNode* node) {
   if (top == nullptr) return 0;
   // The parent and sibling links are the walk's only stack; the tree does
   // not change while it is walked.
-  ++m_walkDepth;
+  if (m_walkDepth++ == 0) {
+    // A walk over part of a tree: the transforms of the part's ancestors
+    // apply to its texts as well.
+    std::vector<const CHTMLContainer*> ancestors;
+    for (const CHTMLContainer* c = top->Parent(); c != nullptr; c = c->Parent()) {
+      ancestors.push_back(c);
+    }
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) PushTransforms(*it);
+  }
   CHTMLNode* current = top;
   for (;;) {
     if (CHTMLContainer* container = current->AsContainer()) {
@@ -387,7 +395,8 @@ int32_t CHTMLTextVisitor::VisitContainer(CHTMLNode* node) {
     if (current == top) break;
     current = next;
   }
-  --m_walkDepth;
+  // What is left are the entries of the ancestors.
+  if (--m_walkDepth == 0) m_transforms.clear();
   return 1;
 }
 

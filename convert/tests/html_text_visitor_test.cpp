@@ -303,6 +303,16 @@ TEST(HTMLTextVisitorSlots, AreInTheirOrder) {
   EXPECT_EQ(test::Utf8(visitor.Text()), "|2dt");
 }
 
+TEST(HTMLTextVisitorSlots, AWalkOverPartOfATreeKeepsTheTransformsAroundIt) {
+  CHTMLParser parser(nullptr, nullptr);
+  const char html[] = "<div style=\"text-transform: uppercase\"><span>ab <i>cd</i></span></div>";
+  ASSERT_EQ(parser.Parse(1252, html, sizeof html - 1), 1);
+  CHTMLNode* span = parser.Root()->FirstChild()->AsContainer()->FirstChild();
+  CHTMLTextVisitor visitor(1252, 1252, u"\t", 0, nullptr);
+  span->Accept(&visitor);
+  EXPECT_EQ(test::Utf8(visitor.Text()), "AB CD");
+}
+
 TEST(HTMLTextVisitorSlots, TextsVisitedOutsideTheWalkFindTheirTransforms) {
   CHTMLParser parser(nullptr, nullptr);
   const char html[] = "<div style=\"text-transform: uppercase\"><b>ab</b></div>";
