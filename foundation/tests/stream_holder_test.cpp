@@ -6,14 +6,14 @@
 
 #include "foundation/memory_stream.h"
 #include "foundation/xstream.h"
-#include "stream_temp_dir.h"
+#include "platform/tests/file_temp_dir.h"
 
 namespace vl {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-class StreamHolderTest : public test::StreamTempDir {};
+class StreamHolderTest : public test::FileTempDir {};
 
 TEST_F(StreamHolderTest, FirstOpenMakesAFileStream) {
   CStreamHolder holder;

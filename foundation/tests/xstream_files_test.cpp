@@ -10,12 +10,12 @@
 #include "platform/file_path.h"
 #include "platform/file_system.h"
 #include "platform/last_error.h"
-#include "stream_temp_dir.h"
+#include "platform/tests/file_temp_dir.h"
 
 namespace vl {
 namespace {
 
-class FileFunctionsTest : public test::StreamTempDir {};
+class FileFunctionsTest : public test::FileTempDir {};
 
 bool HasMessage(const CXError& e, uint32_t id) {
   return std::find(e.MessageIds().begin(), e.MessageIds().end(), id) != e.MessageIds().end();

@@ -15,7 +15,7 @@
 #include "platform/file_path.h"
 #include "platform/last_error.h"
 #include "platform/utf16.h"
-#include "stream_temp_dir.h"
+#include "platform/tests/file_temp_dir.h"
 
 namespace vl {
 namespace {
@@ -36,7 +36,7 @@ std::u16string Info1(const CXError* e) {
 
 bool Contains(const char16_t* text, const char16_t* part) { return StrStr(text, part) != nullptr; }
 
-class XStreamTest : public test::StreamTempDir {
+class XStreamTest : public test::FileTempDir {
  protected:
   // A stream open on an existing file, read and write.
   bool OpenRw(IXStream& s, const std::string& name, DWORD disposition = OPEN_EXISTING) {

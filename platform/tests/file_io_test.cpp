@@ -16,37 +16,17 @@
 
 #include "platform/file_system.h"
 #include "platform/last_error.h"
+#include "platform/tests/file_temp_dir.h"
 
 namespace vl {
 namespace {
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-class FileIoTest : public ::testing::Test {
+class FileIoTest : public test::FileTempDir {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vlfileXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  }
-  std::string Native(const std::string& name) const { return dir_ + "/" + name; }
-  std::u16string Path(const std::string& name) const { return Wide(Native(name)); }
-  void WriteNative(const std::string& name, const std::string& content) const {
-    std::ofstream(Native(name), std::ios::binary) << content;
-  }
-  std::string ReadNative(const std::string& name) const {
-    std::ifstream in(Native(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   HANDLE Open(const std::string& name, DWORD access, DWORD disposition) const {
     return CreateFileW(Path(name).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   }
-  std::string dir_;
 };
 
 TEST_F(FileIoTest, DispositionsOnExistingAndMissingFiles) {
@@ -73,7 +53,7 @@ TEST_F(FileIoTest, DispositionsOnExistingAndMissingFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << (c.exists ? " existing" : " missing"));
     const std::string name = "f" + std::to_string(i++);
-    if (c.exists) WriteNative(name, "old");
+    if (c.exists) Put(name, "old");
     SetLastError(12345);
     HANDLE h = Open(name, GENERIC_READ | GENERIC_WRITE, c.disposition);
     EXPECT_EQ(GetLastError(), c.lastError);
@@ -85,7 +65,7 @@ TEST_F(FileIoTest, DispositionsOnExistingAndMissingFiles) {
     const bool present = ::stat(Native(name).c_str(), &st) == 0;
     EXPECT_EQ(present, c.contentAfter != nullptr);
     if (present && c.contentAfter) {
-      EXPECT_EQ(ReadNative(name), c.contentAfter);
+      EXPECT_EQ(Get(name), c.contentAfter);
     }
   }
 }
@@ -99,7 +79,7 @@ TEST_F(FileIoTest, OpenFailuresGiveWindowsNumbers) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(Open("d", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-  WriteNative("t", "x");
+  Put("t", "x");
   EXPECT_EQ(Open("t", GENERIC_READ, TRUNCATE_EXISTING), INVALID_HANDLE_VALUE);  // needs write access
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(CreateFileW(u"Q:\\f", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
@@ -140,13 +120,13 @@ TEST_F(FileIoTest, ReadWriteSeekAndSize) {
   EXPECT_EQ(size, 20);
   ASSERT_TRUE(FlushFileBuffers(h));
   ASSERT_TRUE(CloseHandle(h));
-  EXPECT_EQ(ReadNative("rw"), std::string("abcdefg") + std::string(13, '\0'));
+  EXPECT_EQ(Get("rw"), std::string("abcdefg") + std::string(13, '\0'));
   std::string native;
   EXPECT_FALSE(GetFileNativePath(h, native));
 }
 
 TEST_F(FileIoTest, AccessIsEnforcedAndHandlesAreChecked) {
-  WriteNative("a", "content");
+  Put("a", "content");
   HANDLE ro = Open("a", GENERIC_READ, OPEN_EXISTING);
   ASSERT_NE(ro, INVALID_HANDLE_VALUE);
   DWORD n = 99;
@@ -175,7 +155,7 @@ TEST_F(FileIoTest, AccessIsEnforcedAndHandlesAreChecked) {
 }
 
 TEST_F(FileIoTest, ByteRangeLocksFollowTheWindowsRules) {
-  WriteNative("l", "0123456789");
+  Put("l", "0123456789");
   HANDLE a = Open("l", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   HANDLE b = Open("l", GENERIC_READ, OPEN_EXISTING);
   ASSERT_NE(a, INVALID_HANDLE_VALUE);
@@ -217,7 +197,7 @@ TEST_F(FileIoTest, ByteRangeLocksFollowTheWindowsRules) {
 }
 
 TEST_F(FileIoTest, WaitingLockThreadGetsTheRangeWhenItIsFreed) {
-  WriteNative("w", "x");
+  Put("w", "x");
   HANDLE a = Open("w", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   HANDLE b = Open("w", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   OVERLAPPED at0 = {};
@@ -276,9 +256,9 @@ TEST_F(FileIoTest, ReadsCollectShortCountsAndInterruptionsFromAPipeThread) {
 }
 
 TEST_F(FileIoTest, AttributesAndDeletion) {
-  WriteNative("plain", "x");
-  WriteNative(".hidden", "x");
-  WriteNative("ro", "x");
+  Put("plain", "x");
+  Put(".hidden", "x");
+  Put("ro", "x");
   ::chmod(Native("ro").c_str(), 0444);
   ::mkdir(Native("dir").c_str(), 0755);
   EXPECT_EQ(GetFileAttributesW(Path("plain").c_str()), FILE_ATTRIBUTE_ARCHIVE);

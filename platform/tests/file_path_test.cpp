@@ -1,20 +1,18 @@
 #include "platform/file_path.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/last_error.h"
+#include "platform/tests/file_temp_dir.h"
 
 namespace vl {
 namespace {
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
 std::u16string Backslashed(const std::string& s) {
-  std::u16string w = Wide(s);
+  std::u16string w = test::WideOf(s);
   for (auto& c : w) {
     if (c == u'/') c = u'\\';
   }
@@ -29,28 +27,10 @@ std::u16string FullPath(const char16_t* path) {
 }
 
 // Runs in a directory of its own under /tmp, so that relative paths are known.
-class FilePathTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vlpathXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    old_ = old;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ResetDriveMappings();
-    EXPECT_EQ(chdir(old_.c_str()), 0);
-    rmdir(dir_.c_str());
-  }
-  std::string dir_;
-  std::string old_;
-};
+class FilePathTest : public test::FileTempDir {};
 
 TEST_F(FilePathTest, FullPathsKeepTheFormTheyWereGivenIn) {
-  const std::u16string cwd = Wide(dir_);
+  const std::u16string cwd = test::WideOf(dir_);
   const std::u16string cwdWindows = u"C:" + Backslashed(dir_);
   const struct {
     const char16_t* in;

@@ -1,4 +1,4 @@
-// A directory of its own under /tmp for each file-stream test, made the
+// A directory of its own under /tmp for each file test, made the
 // working directory while the test runs and removed afterwards; helpers to
 // write and read its files directly.
 #pragma once
@@ -26,10 +26,10 @@ inline std::string NarrowOf(const char16_t* s) {
   return n;
 }
 
-class StreamTempDir : public ::testing::Test {
+class FileTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vlstreamXXXXXX";
+    char pattern[] = "/tmp/vlfileXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     char old[4096];
