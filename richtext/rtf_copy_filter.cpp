@@ -39,8 +39,8 @@ constexpr const char* kCountedWords[] = {"tab", "par", "emdash", "endash", "cell
 // counts through its fallback text): they are written only in the range, so
 // that no text from before or after it reaches the copy.
 constexpr const char* kUncountedTextWords[] = {
-    "u",      "line",    "page",    "sect",      "row",       "bullet", "lquote", "ldblquote",
-    "rdblquote", "enspace", "emspace", "qmspace", "zwj",  "zwnj",   "ltrmark", "rtlmark"};
+    "u", "line", "page", "sect", "row", "bullet", "lquote", "ldblquote",
+    "rdblquote", "enspace", "emspace", "qmspace", "zwj", "zwnj", "ltrmark", "rtlmark"};
 // Words whose parameter is a number of the source's font table...
 constexpr const char* kFontWords[] = {"f", "af"};
 // ... or of its colour table.
