@@ -6,8 +6,9 @@
 #include "foundation/host_services.h"
 #include "foundation/xerror.h"
 #include "host/description_tables.h"
-#include "host/host_value_type.h"
 #include "host/thread_id.h"
+#include "host/value_converter.h"
+#include "hostabi/host_value.h"
 
 namespace vl {
 
@@ -100,7 +101,8 @@ void CComponentObject::ResolveCodePage(const hostabi::HostValueRecord* value, in
   // as UTF-8 unless the host's string mode keeps the character set's page.
   if (charset == -1 && callContext_ && callContext_->virtualMachine) {
     int32_t mode = callContext_->virtualMachine->StringMode();
-    if (mode != 1 && mode != 2 && HostValueTypeCode(value) == kHostTypeRefString) {
+    if (mode != 1 && mode != 2 && value &&
+        TypeCodeOf(&value->converter) == hostabi::kTypeRefString) {
       cp = 65001;
       cp2 = 65001;
     }

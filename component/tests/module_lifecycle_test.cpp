@@ -77,9 +77,22 @@ TEST_F(ModuleLifecycleTest, DescriptionAndMessagesThroughTheEntryPoints) {
   EXPECT_EQ(Entries().commandeComposante(4, 2000), 0xFFFFFFFFu);
 }
 
-TEST_F(ModuleLifecycleTest, ValueEntriesAreNotTakenYet) {
-  EXPECT_EQ(Entries().initConvFromVm(HostModule(), 2, 2), 0);
-  EXPECT_EQ(Entries().initCalcFromVm(HostModule(), 2, 2), 0);
+TEST_F(ModuleLifecycleTest, ValueEntriesOfTheHostModule) {
+  struct Case {
+    uint32_t major, minor;
+    int32_t taken;
+  };
+  for (Case c : {Case{2, 2, 1}, Case{3, 0, 1}, Case{1, 2, 0}, Case{2, 3, 0}}) {
+    EXPECT_EQ(Entries().initConvFromVm(HostModule(), c.major, c.minor), c.taken) << c.major << "." << c.minor;
+    EXPECT_EQ(Entries().initCalcFromVm(HostModule(), c.major, c.minor), c.taken) << c.major << "." << c.minor;
+  }
+  // A host module without the entries hands over nothing.
+  std::string error;
+  auto bare = hoststub::HostModuleLibrary::Open(
+      LibraryDir() + "/" + hoststub::kHostModuleWithoutEntryFile, &error);
+  ASSERT_TRUE(bare) << error;
+  EXPECT_EQ(Entries().initConvFromVm(bare->Handle(), 2, 2), 0);
+  EXPECT_EQ(Entries().initCalcFromVm(bare->Handle(), 2, 2), 0);
 }
 
 TEST_F(ModuleLifecycleTest, FactoryThroughTheEntryPoint) {

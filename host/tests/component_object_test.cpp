@@ -7,6 +7,7 @@
 #include "foundation/host_services.h"
 #include "foundation/xerror.h"
 #include "host/component_object.h"
+#include "host/host_value.h"
 #include "host/library_object.h"
 #include "host/module_entry.h"
 #include "host/module_globals.h"
@@ -162,6 +163,42 @@ TEST(ComponentObjectTest, ResolveCodePageByCharset) {
     object->ResolveCodePage(nullptr, c.charset, &only, nullptr);
     EXPECT_EQ(only, c.codePage);
   }
+}
+
+// With the host's current character set, UTF-16 string values are read as
+// UTF-8 unless the host's string mode (1 or 2) keeps the character set's page.
+TEST(ComponentObjectTest, ResolveCodePageOfAStringValueUnderTheStringMode) {
+  auto object = NewObject();
+  hoststub::StubCallFrame frame;
+  object->SetCallContext(frame.Context());
+  HostValue text, bytes;
+  text.SetType(hostabi::kTypeRefString);
+  bytes.SetType(hostabi::kTypeRefAnsiString);
+  struct Case {
+    int32_t stringMode;
+    HostValue* value;
+    int32_t charset;
+    int32_t codePage;
+    int32_t outputCodePage;
+  };
+  const Case cases[] = {
+      {0, &text, -1, 65001, 65001}, {3, &text, -1, 65001, 65001},
+      {1, &text, -1, 1252, -1},     {2, &text, -1, 1252, -1},
+      {0, &bytes, -1, 1252, -1},    {0, nullptr, -1, 1252, -1},
+      {0, &text, 0, 1252, -1},      {0, &text, 238, 1250, -1},
+  };
+  for (const auto& c : cases) {
+    frame.VirtualMachine().SetStringMode(c.stringMode);
+    int32_t cp = 0, cp2 = 0;
+    object->ResolveCodePage(c.value ? c.value->Record() : nullptr, c.charset, &cp, &cp2);
+    EXPECT_EQ(cp, c.codePage) << "mode " << c.stringMode << ", charset " << c.charset;
+    EXPECT_EQ(cp2, c.outputCodePage) << "mode " << c.stringMode << ", charset " << c.charset;
+  }
+  // Without a call context there is no string mode to ask.
+  object->SetCallContext(nullptr);
+  int32_t cp = 0;
+  object->ResolveCodePage(text.Record(), -1, &cp, nullptr);
+  EXPECT_EQ(cp, 1252);
 }
 
 TEST(ComponentObjectTest, InfoComposanteThroughTheObject) {
