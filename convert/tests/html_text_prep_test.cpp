@@ -96,12 +96,8 @@ TEST_P(SingleBytePageRoundTrip, KeepsAll256Bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowsPages, SingleBytePageRoundTrip,
-                         testing::Values(874u, 1250u, 1251u, 1252u, 1254u, 1256u, 1258u));
-
-// The platform's codecs still give U+FFFD for the bytes these pages leave
-// undefined, so those bytes do not come back yet; enable once they do.
-INSTANTIATE_TEST_SUITE_P(DISABLED_PagesWithUndefinedBytes, SingleBytePageRoundTrip,
-                         testing::Values(1253u, 1255u, 1257u));
+                         testing::Values(874u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u,
+                                         1258u));
 
 // ---- charset names ----
 
