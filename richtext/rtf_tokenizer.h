@@ -11,7 +11,8 @@
 //
 // Every user follows one order: construct, AddSink, give the input once,
 // Begin, Run (only when Begin answered 1), End (only when Run answered 1),
-// destroy. The tokenizer does not own its sinks.
+// destroy. The tokenizer does not own its sinks. CRtfTextTokenizer reads
+// bytes in memory, CRtfFileTokenizer a file in chunks.
 //
 // Hostile input never crashes or hangs the tokenizer: open groups are capped
 // at kRtfMaxOpenGroups, parameters saturate, the memory it holds is bounded
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ref_string.h"
 #include "richtext/rtf_sink.h"
 #include "richtext/rtf_state.h"
 
@@ -32,8 +34,8 @@ inline constexpr int32_t kRtfMaxOpenGroups = 100000;
 // Letters of a control word name, characters of its parameter (sign included).
 inline constexpr int32_t kRtfMaxWordLetters = 32;
 inline constexpr int32_t kRtfMaxParameterChars = 12;
-// The largest count a string of the component may hold (characters or bytes).
-inline constexpr uint32_t kRtfStringLimit = 0x7FFFFF00u - 1;
+// The longest picture data: the largest count a string of the component holds.
+inline constexpr uint32_t kRtfStringLimit = kRefStringCountLimit - 1;
 
 // Why Begin or Run answered 0.
 enum class RtfFail : int32_t {
@@ -53,7 +55,7 @@ enum class RtfFail : int32_t {
   GroupEndRefused,          // a sink answered 0 to a closing brace
   DestinationUnterminated,  // a "\*" destination runs to the end of the input
   TooDeep,                  // more than kRtfMaxOpenGroups open groups
-  OutOfMemory,              // memory for the state stack or collected text ran out
+  OutOfMemory,              // memory for states, collected text or picture data ran out
   TooLarge,                 // picture data beyond the string limit
 };
 
