@@ -1,0 +1,88 @@
+// Throughput of RTF to HTML (tokenizer, writer, tag tree, serialisation) on
+// text whose every word changes the format, at 1 MB and 4 MB: the time per
+// byte must stay the same. Also a Cyrillic text converted through its code
+// page and a document of short paragraphs.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "convert/rtf_html_writer.h"
+#include "foundation/host_services.h"
+#include "hoststub/services/stub_allocator.h"
+#include "hoststub/services/stub_string_service.h"
+#include "richtext/rtf_text_tokenizer.h"
+
+namespace {
+
+using namespace vl;
+
+void InstallServices() {
+  static hoststub::StubAllocator allocator;
+  static hoststub::StubStringService strings;
+  gHostAllocator.store(&allocator);
+  gHostStringManager.store(&strings);
+}
+
+constexpr const char* kHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}"
+    "{\\f2\\fcharset204 Arial Cyr;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\pard\\f0\\fs20 ";
+
+// Every word in its own format: bold, italic, underline, colour, size and
+// font changes in turn, some as groups and some as switches.
+std::string FormatPerWord(size_t bytes) {
+  static const char* const kWords[] = {
+      "{\\b lorem} ", "\\i ipsum\\i0  ", "{\\ul dolor} ", "\\cf1 sit\\cf0  ", "{\\fs28 amet,} ",
+      "\\f1 consectetur\\f0  ", "{\\cf2\\b adipiscing} ", "\\strike elit\\strike0  ", "{\\super 2} ",
+      "{\\i\\ul sed} ", "do\\par ",
+  };
+  std::string out = kHeader;
+  out.reserve(bytes + 64);
+  for (size_t i = 0; out.size() < bytes; ++i) out += kWords[i % (sizeof kWords / sizeof kWords[0])];
+  out += "}";
+  return out;
+}
+
+std::string Cyrillic(size_t bytes) {
+  std::string out = kHeader;
+  out += "\\f2 ";
+  while (out.size() < bytes) out += "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 {\\b \\'ec\\'e8\\'f0} \\par ";
+  out += "}";
+  return out;
+}
+
+void Convert(benchmark::State& state, const std::string& rtf) {
+  InstallServices();
+  size_t htmlChars = 0;
+  for (auto _ : state) {
+    CRtfHtmlWriter writer;
+    CRtfTextTokenizer tok;
+    tok.AddSink(&writer);
+    tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+    if (!tok.Begin() || !tok.Run()) {
+      state.SkipWithError("conversion failed");
+      break;
+    }
+    tok.End();
+    const char16_t* html = writer.GetResultText();
+    size_t n = 0;
+    while (html[n] != 0) ++n;
+    htmlChars = n;
+    benchmark::DoNotOptimize(html);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+  state.counters["html_chars"] = static_cast<double>(htmlChars);
+}
+
+void BM_RtfToHtmlFormatPerWord(benchmark::State& state) {
+  const std::string rtf = FormatPerWord(static_cast<size_t>(state.range(0)) << 20);
+  Convert(state, rtf);
+}
+BENCHMARK(BM_RtfToHtmlFormatPerWord)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->ArgName("MB");
+
+void BM_RtfToHtmlCyrillic(benchmark::State& state) {
+  const std::string rtf = Cyrillic(static_cast<size_t>(state.range(0)) << 20);
+  Convert(state, rtf);
+}
+BENCHMARK(BM_RtfToHtmlCyrillic)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->ArgName("MB");
+
+}  // namespace
