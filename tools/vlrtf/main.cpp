@@ -5,7 +5,10 @@
 
 #include "tools/vlrtf/cli.h"
 #include "tools/vlrtf/host_commands.h"
+#include "tools/vlrtf/html_tree_command.h"
 #include "tools/vlrtf/library_dir.h"
+#include "tools/vlrtf/rtfcopy_command.h"
+#include "tools/vlrtf/tokens_command.h"
 
 namespace {
 
@@ -21,6 +24,9 @@ struct Command {
 // One row per subcommand; a job of its own gets a row of its own.
 constexpr Command kCommands[] = {
     {"host", vl::vlrtf::RunHostCommand, vl::vlrtf::kHostUsage},
+    {"html-tree", vl::vlrtf::RunHtmlTreeCommand, vl::vlrtf::kHtmlTreeUsage},
+    {"rtfcopy", vl::vlrtf::RunRtfCopyCommand, vl::vlrtf::kRtfCopyUsage},
+    {"tokens", vl::vlrtf::RunTokensCommand, vl::vlrtf::kTokensUsage},
 };
 
 int Usage(const char* what) {
