@@ -15,3 +15,10 @@ set(VL_NO_UNDEFINED -Wl,--no-undefined)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT VL_SANITIZE STREQUAL "")
   set(VL_NO_UNDEFINED "")
 endif()
+
+# In the fuzz build every library carries coverage instrumentation, so the
+# fuzzer sees the paths through the component, not only through the target.
+if(VL_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
