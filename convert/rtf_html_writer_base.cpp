@@ -257,6 +257,9 @@ int32_t CRtfHtmlWriterBase::OnControlWord(const char* name, int32_t parameter, i
       break;
     case kHwUc: SetUnicodeFallbackCount(value); break;
     case kHwU: {
+      // In a table or an instruction the tokenizer collects the text: the
+      // character is no text of the body, and its fallback is not offered.
+      if (s.mode != kRtfModeNormal) break;
       BeforeChar();
       int32_t answer = OnUnicodeChar(static_cast<char16_t>(parameter & 0xFFFF));
       skipNextChar = UnicodeFallbackCount();
