@@ -82,7 +82,8 @@ const char16_t* CHtmlTagTree::CopyText(std::u16string_view text) {
 
 HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, std::u16string_view text) {
   if (m_nodesUsed == kNodesPerBlock) {
-    m_nodeBlocks.push_back(std::make_unique<HtmlTagNode[]>(kNodesPerBlock));
+    // Left uninitialised: every node is written whole when it is taken.
+    m_nodeBlocks.emplace_back(new HtmlTagNode[kNodesPerBlock]);
     m_nodesUsed = 0;
   }
   const char16_t* copy = CopyText(text);
