@@ -68,11 +68,6 @@ inline constexpr DWORD FILE_END = 2;
 inline constexpr DWORD LOCKFILE_FAIL_IMMEDIATELY = 0x1;
 inline constexpr DWORD LOCKFILE_EXCLUSIVE_LOCK = 0x2;
 
-// Error numbers of the file calls that the shared list lacks.
-inline constexpr DWORD ERROR_NOT_LOCKED = 158;
-inline constexpr DWORD ERROR_SIGNAL_PENDING = 162;
-inline constexpr DWORD ERROR_IO_PENDING = 997;
-
 // Only the offset fields and the event are used (no asynchronous I/O).
 struct OVERLAPPED {
   ULONG_PTR Internal;

@@ -30,7 +30,6 @@ inline constexpr UINT DRIVE_REMOTE = 4;
 inline constexpr UINT DRIVE_CDROM = 5;
 inline constexpr UINT DRIVE_RAMDISK = 6;
 
-inline constexpr DWORD ERROR_BAD_NETPATH = 53;
 
 // The drive table. A null root removes the drive. The root is a native
 // directory (UTF-8, absolute); trailing slashes are dropped. Answers false
