@@ -318,6 +318,8 @@ int32_t CRtfHtmlWriterBase::OnGroupEnd(const RtfState* restored) {
 int32_t CRtfHtmlWriterBase::OnColorTableEntryEnd() {
   const uint32_t value = (static_cast<uint32_t>(red & 255) << 16) | (static_cast<uint32_t>(green & 255) << 8) |
                          static_cast<uint32_t>(blue & 255);
+  // Grown by doubling: a document may define any number of colours.
+  if (colors.Count() == colors.Capacity()) colors.ReserveMore(colors.Count() + 1);
   colors.Append(value);
   red = green = blue = 0;
   return 1;

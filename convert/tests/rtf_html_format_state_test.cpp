@@ -218,3 +218,32 @@ TEST(RtfHtmlFormatState, OnlyCharactersInTheRangeAreWritten) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+TEST(RtfHtmlFormatState, LargeTablesAreIndexedByNumber) {
+  constexpr int kCount = 100000;
+  std::string rtf = "{\\rtf1{\\fonttbl";
+  for (int i = 0; i < kCount; ++i) rtf += "{\\f" + std::to_string(i) + " F" + std::to_string(i) + ";}";
+  rtf += "}{\\colortbl;";
+  for (int i = 1; i < kCount; ++i) rtf += "\\red" + std::to_string(i & 255) + "\\green1\\blue2;";
+  rtf += "}";
+  for (int i = 0; i < 200; ++i) rtf += "\\f" + std::to_string(kCount - 1 - i * 7) + "\\cf" + std::to_string(kCount - 1 - i * 13);
+  rtf += "\\tx1";
+  for (int i = 0; i < kCount; ++i) rtf += "\\tx" + std::to_string(i);
+  rtf += " x}";
+  FormatProbe probe;
+  Convert(rtf, probe);
+  ASSERT_EQ(probe.seen.size(), 1u);
+  const int last = kCount - 1 - 199 * 7;
+  EXPECT_EQ(probe.seen[0].face, "F" + std::to_string(last));
+  const int color = kCount - 1 - 199 * 13;
+  EXPECT_EQ(probe.seen[0].color, ((color & 255) << 16) | (1 << 8) | 2);
+  EXPECT_EQ(probe.fonts.Count(), kCount);
+  EXPECT_EQ(probe.colors.Count(), kCount);
+  EXPECT_EQ(probe.para.tabStops.Count(), kCount + 1);
+}
+
+}  // namespace
+}  // namespace vl
