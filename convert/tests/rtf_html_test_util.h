@@ -5,22 +5,13 @@
 #include <string_view>
 
 #include "convert/rtf_html_writer.h"
+#include "html_test_util.h"
 #include "foundation/ref_string.h"
-#include "platform/codepage.h"
 #include "richtext/rtf_text_tokenizer.h"
 
 namespace vl::test {
 
-inline std::string ToUtf8(const char16_t* text) {
-  std::string out;
-  if (text == nullptr || text[0] == 0) return out;
-  const int32_t n = WideCharToMultiByte(65001, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return out;
-  out.resize(static_cast<size_t>(n));
-  WideCharToMultiByte(65001, 0, text, -1, out.data(), n, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n) - 1);
-  return out;
-}
+inline std::string ToUtf8(const char16_t* text) { return Utf8(text); }
 
 struct Conversion {
   int32_t begin = 0;
