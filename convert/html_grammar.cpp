@@ -154,7 +154,7 @@ struct Value {
   enum Kind : uint8_t { kNone, kText, kNode, kList, kAttribute };
   Kind kind;
   void* a;  // the text, the node, the list or the attribute's name
-  void* b;  // the attribute's value
+  void* b;  // the attribute's value; for a text, the record of its bytes (or null)
 
   char16_t* Text() const { return static_cast<char16_t*>(a); }
   CHTMLAttribute Attribute() const { return {static_cast<char16_t*>(a), static_cast<char16_t*>(b)}; }
@@ -298,17 +298,18 @@ int32_t CHTMLParser::ParseGrammar() {
   }
   int32_t lookahead = -1;  // the token read and not yet shifted, as a Symbol
   char16_t* lookaheadText = nullptr;
+  const void* lookaheadBytes = nullptr;  // the bytes kept for a text token
   for (;;) {
     const State& state = kStates[stack.Top()];
     int32_t action = -state.defaultRule;
     if (kReadsLookahead.reads[stack.Top()]) {
-      if (lookahead < 0) lookahead = SymbolOf(ReadToken(&lookaheadText));
+      if (lookahead < 0) lookahead = SymbolOf(ReadToken(&lookaheadText, &lookaheadBytes));
       if (state.action[lookahead] != 0) action = state.action[lookahead];
     }
     if (action == kAccept) return 0;
     if (action > 0) {
       lookahead = -1;
-      if (!stack.Push(action, Value::kText, lookaheadText, nullptr)) {
+      if (!stack.Push(action, Value::kText, lookaheadText, const_cast<void*>(lookaheadBytes))) {
         ReportParseError(u"parser stack overflow");
         return 2;
       }
@@ -339,7 +340,7 @@ int32_t CHTMLParser::ParseGrammar() {
         result.Node(new CHTMLComment(stack.At(0).Text()));
         break;
       case 8:
-        result.Node(new CHTMLText(stack.At(0).Text()));
+        result.Node(new CHTMLText(stack.At(0).Text(), TokenBytes(stack.At(0).b)));
         break;
       case 9: {
         CHTMLAttributeList* list = stack.At(1).TakeList();

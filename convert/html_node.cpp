@@ -125,7 +125,7 @@ int32_t CHTMLContainer::AddChild(CHTMLNode* child, CHTMLNode* before) {
   if (child == nullptr) return 0;
   if (before != nullptr && before->m_previous != nullptr && child->GetKind() == kHTMLText &&
       before->m_previous->GetKind() == kHTMLText) {
-    static_cast<CHTMLText*>(before->m_previous)->AppendText(child->GetName());
+    static_cast<CHTMLText*>(before->m_previous)->AppendText(*static_cast<CHTMLText*>(child));
     return 0;
   }
   LinkChild(child, before);
@@ -233,7 +233,61 @@ const char16_t* CHTMLText::GetName() const {
   return m_mergedLength > 0 ? m_mergedText.Get() : Name();
 }
 
+namespace {
+
+// Appends the characters of a plain ASCII text as its bytes; false (and
+// out unchanged) when the text holds anything else.
+bool AppendAsciiBytes(const char16_t* text, std::string& out) {
+  const size_t length = StrLen(text);
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] >= 0x80) return false;
+  }
+  const size_t start = out.size();
+  out.resize(start + length);
+  for (size_t i = 0; i < length; ++i) out[start + i] = static_cast<char>(text[i]);
+  return true;
+}
+
+}  // namespace
+
 void CHTMLText::AppendText(const char16_t* text) {
+  AppendRaw(text, nullptr);
+  AppendWide(text);
+}
+
+void CHTMLText::AppendText(const CHTMLText& other) {
+  const std::string_view raw = other.RawBytes();
+  AppendRaw(other.GetName(), other.HasRawBytes() ? &raw : nullptr);
+  AppendWide(other.GetName());
+}
+
+void CHTMLText::AppendRaw(const char16_t* text, const std::string_view* rawBytes) {
+  if (!m_hasRaw && rawBytes == nullptr) return;  // no part has bytes: none are kept
+  if (!m_rawMerged) {
+    m_mergedRaw.clear();
+    // The text so far: its bytes, or its characters when it is plain ASCII.
+    if (m_hasRaw) {
+      m_mergedRaw.assign(m_raw);
+    } else if (!AppendAsciiBytes(GetName(), m_mergedRaw)) {
+      return;
+    }
+  }
+  if (rawBytes != nullptr) {
+    m_mergedRaw.append(*rawBytes);
+  } else if (!AppendAsciiBytes(text, m_mergedRaw)) {
+    // A part whose bytes are unknown: the whole text has none.
+    m_hasRaw = false;
+    m_rawMerged = false;
+    m_raw = {};
+    std::string().swap(m_mergedRaw);
+    return;
+  }
+  m_hasRaw = true;
+  m_rawMerged = true;
+  m_raw = m_mergedRaw;
+}
+
+void CHTMLText::AppendWide(const char16_t* text) {
   const size_t add = StrLen(text);
   if (add == 0) return;
   const size_t first = m_mergedLength > 0 ? 0 : StrLen(Name());

@@ -21,6 +21,8 @@
 // remembered per end tag until the tree changes.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "convert/html_attribute.h"
 #include "foundation/plain_string.h"
@@ -225,20 +227,43 @@ class CHTMLDeclaration final : public CHTMLElement {
 class CHTMLText final : public CHTMLNode {
  public:
   explicit CHTMLText(const char16_t* text) : CHTMLNode(text) {}
+  // A text together with the bytes it was widened from (not owned; they
+  // live as long as the text, in the parse arena). The reader keeps them
+  // where the host's code page cannot give the same bytes back from the
+  // text, so that the text can be decoded again in another code page
+  // without losing what the host's page could not read.
+  CHTMLText(const char16_t* text, std::string_view rawBytes)
+      : CHTMLNode(text), m_raw(rawBytes), m_hasRaw(rawBytes.data() != nullptr) {}
 
   int32_t Accept(IHTMLVisitor* visitor) override;
   int32_t GetKind() const override { return kHTMLText; }
   const char16_t* GetName() const override;
 
   // Appends text to the node's text: the first time the name is copied into
-  // the node's own buffer, which then grows geometrically. Throws
-  // std::bad_alloc.
+  // the node's own buffer, which then grows geometrically. Bytes kept for
+  // the node stay only when the appended text is plain ASCII (its bytes are
+  // then its characters). Throws std::bad_alloc.
   void AppendText(const char16_t* text);
+  // Appends the text of another node, with its bytes when both have them
+  // (a part that is plain ASCII counts as having them). Throws std::bad_alloc.
+  void AppendText(const CHTMLText& other);
+
+  // The bytes of the whole text (GetName), when they were kept.
+  bool HasRawBytes() const { return m_hasRaw; }
+  std::string_view RawBytes() const { return m_hasRaw ? m_raw : std::string_view(); }
 
  private:
+  void AppendWide(const char16_t* text);
+  // Merges the bytes of a part appended to the text (null when it has none).
+  void AppendRaw(const char16_t* text, const std::string_view* rawBytes);
+
   CPlainString m_mergedText;  // empty unless text was appended
   size_t m_mergedLength = 0;
   size_t m_mergedCapacity = 0;
+  std::string_view m_raw;     // the bytes, in the arena or in m_mergedRaw
+  std::string m_mergedRaw;    // the bytes of a merged text
+  bool m_hasRaw = false;
+  bool m_rawMerged = false;   // m_raw is m_mergedRaw
 };
 
 class CHTMLComment final : public CHTMLNode {

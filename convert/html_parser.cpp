@@ -35,6 +35,12 @@ bool KeepsAscii(uint32_t codePage) {
          (codePage >= 28591 && codePage <= 28605);
 }
 
+// Single-byte Windows code pages, whose 256 bytes widen to characters that
+// encode back to the same bytes: a text widened in them gives its bytes back.
+bool GivesBytesBack(uint32_t codePage) {
+  return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+}
+
 }  // namespace
 
 const char16_t* const CHTMLParser::kOutOfMemoryMessage =
@@ -110,8 +116,19 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
   return answer;
 }
 
-int32_t CHTMLParser::ReadToken(char16_t** value) {
+int32_t CHTMLParser::ReadToken(char16_t** value) { return ReadToken(value, nullptr); }
+
+std::string_view CHTMLParser::TokenBytes(const void* rawBytes) {
+  if (rawBytes == nullptr) return {};
+  // A record is the byte count (four bytes, unaligned) and the bytes.
+  uint32_t length = 0;
+  std::memcpy(&length, rawBytes, sizeof(length));
+  return {static_cast<const char*>(rawBytes) + sizeof(length), length};
+}
+
+int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
   *value = nullptr;
+  if (rawBytes != nullptr) *rawBytes = nullptr;
   const int32_t token = NextToken();
   if (token == kEndOfInput) return token;
   const size_t n = TokenLength();
@@ -130,7 +147,8 @@ int32_t CHTMLParser::ReadToken(char16_t** value) {
       lines += b == '\n';
     }
   }
-  if (units < bytes) {
+  const bool converted = units < bytes;
+  if (converted) {
     // Not plain ASCII: the host's code page decides.
     const int32_t count = static_cast<int32_t>(bytes);  // below kMaxInputLength
     const int32_t capacity = static_cast<int32_t>(n);
@@ -145,6 +163,15 @@ int32_t CHTMLParser::ReadToken(char16_t** value) {
     for (size_t i = 0; i < units; ++i) lines += copy[i] == u'\n';
   }
   copy[units] = 0;
+  if (rawBytes != nullptr && token == TOK_TEXT && bytes > 0 &&
+      converted && !GivesBytesBack(m_tokenCodePage)) {
+    // bytes is below kMaxInputLength, so the count fits the record's word.
+    const uint32_t count = static_cast<uint32_t>(bytes);
+    char* record = static_cast<char*>(ArenaAlloc(sizeof(count) + bytes));
+    std::memcpy(record, &count, sizeof(count));
+    std::memcpy(record + sizeof(count), text, bytes);
+    *rawBytes = record;
+  }
   if (lines) AddLines(lines);
   *value = copy;
   return token;

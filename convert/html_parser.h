@@ -72,6 +72,14 @@ class CHTMLParser : public CHTMLScanner {
   // widened into the arena in *value (null for the end of the input). Lines
   // are counted from the line ends in the texts.
   int32_t ReadToken(char16_t** value);
+  // The same; *rawBytes is also set to the bytes the text was widened from,
+  // kept in the arena when the host's code page cannot give them back from
+  // the text (a multi-byte page, or a page that is not a Windows one), or
+  // null when they were not kept. Read them with TokenBytes.
+  int32_t ReadToken(char16_t** value, const void** rawBytes);
+  // The bytes of a record made by ReadToken (an empty view with a null
+  // data pointer for a null record).
+  static std::string_view TokenBytes(const void* rawBytes);
   // Runs the grammar over the scanner's input: 0 accepted, 1 after a syntax
   // error, 2 after a stack overflow.
   int32_t ParseGrammar();

@@ -1,6 +1,8 @@
 #include "convert/html_text_prep.h"
 
+#include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "convert/html_entities.h"
 #include "convert/html_node.h"
@@ -81,17 +83,45 @@ void RedecodeHTMLText(CPlainString& text, int32_t codePage) {
   text.Attach(wide);
 }
 
+bool DecodeHTMLTextBytes(std::string_view bytes, int32_t codePage, CPlainString& out) {
+  if (codePage < 0 || !IsValidCodePage(static_cast<uint32_t>(codePage))) return false;
+  if (bytes.empty()) return out.Set(u"");
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  char16_t* wide = nullptr;
+  int32_t wideCount = 0;
+  const uint32_t flags = codePage == CP_UTF8 ? 0 : MB_PRECOMPOSED;
+  if (!MultiByteToWideAlloc(static_cast<uint32_t>(codePage), flags, bytes.data(),
+                            static_cast<int32_t>(bytes.size()), &wide, &wideCount)) {
+    return false;
+  }
+  out.Attach(wide);
+  return true;
+}
+
 int32_t GetHTMLTextForOutput(const CHTMLNode* textNode, int32_t collapse, CPlainString& out,
                              int32_t documentCodePage, int32_t outputCodePage) {
   out.Free();
   if (textNode == nullptr) return 1;
-  if (!out.Set(textNode->GetName())) return 0;
+  const bool redecode = documentCodePage != outputCodePage;
+  // A text whose bytes the reader kept is decoded again from them: bytes
+  // that the host's page could not read are still there to be read in the
+  // document's page. White space is collapsed after, on the decoded text
+  // (in the pages read here, no byte of a multi-byte character is white
+  // space, so the order does not change the result).
+  bool decoded = false;
+  if (redecode && textNode->GetKind() == kHTMLText) {
+    const CHTMLText* text = static_cast<const CHTMLText*>(textNode);
+    if (text->HasRawBytes()) {
+      decoded = DecodeHTMLTextBytes(text->RawBytes(), documentCodePage, out);
+    }
+  }
+  if (!decoded && !out.Set(textNode->GetName())) return 0;
   if (out.IsEmpty()) return 1;
   if (collapse) {
     char16_t* buffer = out.Buffer();
     buffer[CollapseHTMLWhiteSpace(buffer, static_cast<size_t>(out.Length()))] = 0;
   }
-  if (documentCodePage != outputCodePage) RedecodeHTMLText(out, documentCodePage);
+  if (redecode && !decoded) RedecodeHTMLText(out, documentCodePage);
   DecodeHTMLEntities(out);
   return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/plain_string.h"
 
@@ -15,13 +16,21 @@ class CHTMLNode;
 //  1. with collapse, TAB, LF and CR become blanks and every run of blanks
 //     becomes one (a leading or trailing blank stays);
 //  2. when documentCodePage differs from outputCodePage, the text is decoded
-//     again in documentCodePage from the bytes it was read as (the scanner
-//     widened them in the host's current code page); a code page without a
-//     converter leaves the text as it is;
+//     again in documentCodePage from the bytes it was read as: the bytes the
+//     reader kept for the node when there are, else the text turned back
+//     into bytes in the host's current code page (in which the scanner
+//     widened them); a code page without a converter leaves the text as it
+//     is;
 //  3. character references are decoded.
 // Answers 1, or 0 when memory ran out (out is then empty).
 int32_t GetHTMLTextForOutput(const CHTMLNode* textNode, int32_t collapse, CPlainString& out,
                              int32_t documentCodePage, int32_t outputCodePage);
+
+// Step 2 for a text whose bytes the reader kept (CHTMLText::RawBytes): the
+// bytes are decoded in documentCodePage, and white space is collapsed after
+// that. out := the decoded bytes; false (out unchanged) when the code page
+// has no converter or memory ran out.
+bool DecodeHTMLTextBytes(std::string_view bytes, int32_t codePage, CPlainString& out);
 
 // Step 1 on length units in place; answers the new length.
 size_t CollapseHTMLWhiteSpace(char16_t* text, size_t length);

@@ -73,6 +73,51 @@ TEST(HTMLTextPreparation, ADoubleByteHostPageGivesItsBytesBack) {
   EXPECT_EQ(Prepared(u"\uFF83\uFF69", true, 65001, 932), "\u00E9");
 }
 
+// In a double-byte host page a byte that starts a character without a
+// valid second byte widens to U+FFFD, which gives no byte back: the reader
+// keeps the bytes of such texts, and they are decoded again from those.
+TEST(HTMLTextPreparation, ADoubleByteHostPageKeepsBytesItCannotRead) {
+  test::StringService().SetCodePage(932);
+  // 85 starts a two-byte character in 932, the blank cannot end one; in
+  // 1252 the byte is the ellipsis.
+  test::TextConversion how;
+  how.documentCodePage = 1252;
+  how.outputCodePage = 932;
+  EXPECT_EQ(test::HtmlToText("a\x85 b", how), "a\u2026 b");
+  EXPECT_EQ(test::HtmlToText("<b>x\x85</b>\x85 y\x85", how), "x\u2026\u2026 y\u2026");
+  // UTF-8 read in a 932 host: E2 80 94 is an invalid pair and a katakana.
+  how.documentCodePage = 65001;
+  EXPECT_EQ(test::HtmlToText("a\xE2\x80\x94" "b \xC3\xA9", how), "a\u2014b \u00E9");
+  // In the host's own page nothing is decoded again.
+  how.documentCodePage = 932;
+  EXPECT_EQ(test::HtmlToText("\x82\xA0", how), "\u3042");
+}
+
+TEST(HTMLTextPreparation, MergedTextsKeepTheBytesOfEveryPart) {
+  test::StringService().SetCodePage(932);
+  test::TextConversion how;
+  how.documentCodePage = 1252;
+  how.outputCodePage = 932;
+  // Loose texts of a table go in front of it and join the text there.
+  EXPECT_EQ(test::HtmlToText("<table>a\x85<tr><td>c</td></tr>b\x85</table>", how),
+            "a\u2026b\u2026\r\nc");
+  // A merged part that is plain ASCII has its characters as its bytes.
+  EXPECT_EQ(test::HtmlToText("<table>a<tr><td>c</td></tr>b\x85</table>", how), "ab\u2026\r\nc");
+  EXPECT_EQ(test::HtmlToText("<table>a\x85<tr><td>c</td></tr>b</table>", how), "a\u2026b\r\nc");
+}
+
+TEST(HTMLTextPreparation, ATextWithoutBytesThatTakesOnANonAsciiPartHasNone) {
+  CHTMLText text(u"a", std::string_view("a\x85", 2));
+  ASSERT_TRUE(text.HasRawBytes());
+  text.AppendText(u"b");
+  EXPECT_EQ(text.RawBytes(), std::string_view("a\x85" "b", 3));
+  text.AppendText(u"\u00E9");
+  EXPECT_FALSE(text.HasRawBytes());
+  EXPECT_EQ(test::Utf8(text.GetName()), "ab\u00E9");
+  const CHTMLText ascii(u"x");
+  EXPECT_FALSE(ascii.HasRawBytes());
+}
+
 // The re-decoding reads back the bytes of single-byte host pages exactly:
 // every byte widens to a character of its own that encodes to that byte.
 class SingleBytePageRoundTrip : public testing::TestWithParam<uint32_t> {};
