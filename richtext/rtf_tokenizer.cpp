@@ -117,7 +117,8 @@ int32_t CRtfTokenizer::Run() {
         case '\\':
           ok = Backslash();
           SetBoth(&RtfState::groupStart, 0);
-          if (m_fontHexDigits < 0) ClearCollected();
+          if (m_fontHexDigits < 0 && !m_fontEscape) ClearCollected();
+          m_fontEscape = false;
           break;
         case '{':
           // A hexadecimal character still waiting for its digits ends here:
@@ -320,6 +321,13 @@ bool CRtfTokenizer::ControlSymbol(uint8_t c) {
   bool inFontName = c == '\'' && m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialFontTable;
   for (IRtfSink* sink : m_sinks)
     if (sink->OnControlSymbol(c) == 0) return Fail(RtfFail::SymbolRefused);
+  if ((c == '{' || c == '}' || c == '\\') && m_live.mode == kRtfModeSpecial &&
+      m_live.specialId == kRtfSpecialFontTable) {
+    // An escaped brace or backslash is part of the font name: it is
+    // collected, and the text before it stays.
+    m_fontEscape = true;
+    return CollectByte(c);
+  }
   if (inFontName && m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialHexChar) {
     // A hexadecimal character inside a font name ("\'82\'6c..." as word
     // processors write names outside ASCII) belongs to the name: its byte is

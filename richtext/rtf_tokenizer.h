@@ -161,6 +161,7 @@ class CRtfTokenizer {
   std::u16string m_collected;      // bytes seen in special mode, widened with their sign
   int32_t m_quotes = 0;            // double quotes in m_collected
   int32_t m_fontHexDigits = -1;    // digits of a font name's hexadecimal character, -1 none
+  bool m_fontEscape = false;       // the last control symbol was an escaped brace or backslash of a font name
   uint8_t m_fontHex[2] = {};
   std::string m_picture;           // picture data being read
   bool m_begun = false;

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"symbol '", "before", "char 97", "before", "char 98", "group-end"}},
         RecordCase{"FontTable", "{\\fonttbl{\\f0 Arial;}}",
                    {"word fonttbl 0 0", "word f 0 1", "font-entry Arial;", "group-end", "group-end"}},
+        // Escaped braces and backslashes belong to the name they stand in.
+        RecordCase{"FontTableEscapedSymbols", "{\\fonttbl{\\f0 A\\{B\\}\\\\C;}}",
+                   {"word fonttbl 0 0", "word f 0 1", "symbol {", "symbol }", "symbol \\",
+                    "font-entry A{B}\\u005CC;", "group-end", "group-end"}},
         RecordCase{"FontTableHighBytesWidened", "{\\fonttbl{\\f0\\fcharset204 \xCA\xF3;}}",
                    {"word fonttbl 0 0", "word f 0 1", "word fcharset 204 1", "font-entry \\xCA\\xF3;",
                     "group-end", "group-end"}},
