@@ -185,10 +185,11 @@ int32_t CRtfHtmlWriterBase::OnControlWord(const char* name, int32_t parameter, i
     case kHwUl: case kHwUldash: case kHwUldashd: case kHwUldashdd: case kHwUldb: case kHwUlhwave:
     case kHwUlldash: case kHwUlth: case kHwUlthd: case kHwUllthdash: case kHwUllthdashd:
     case kHwUllthdashdd: case kHwUlthldash: case kHwUluldbwave: case kHwUlwave:
+    case kHwUld: case kHwUlw:  // dotted and word underline are underlines too
       chars.underline = on ? 1 : 0;
       s.underline = chars.underline;
       break;
-    case kHwUld: case kHwUlw: case kHwUlnone:
+    case kHwUlnone:
       chars.underline = 0;
       s.underline = 0;
       break;
