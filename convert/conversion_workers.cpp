@@ -1,0 +1,267 @@
+#include "convert/conversion_workers.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "convert/html_parser.h"
+#include "convert/rtf_html_writer.h"
+#include "convert/text_to_html.h"
+#include "foundation/code_pages.h"
+#include "foundation/error_table.h"
+#include "foundation/host_services.h"
+#include "foundation/module_descriptor.h"
+#include "host/component_object.h"
+#include "host/host_value.h"
+#include "platform/codepage.h"
+#include "richtext/rtf_text_tokenizer.h"
+
+namespace vl {
+namespace {
+
+using hostabi::HostValueRecord;
+using hostabi::IComponentObject;
+
+constexpr uint32_t kUtf8 = 65001;
+constexpr uint32_t kCp1252 = 1252;
+constexpr const char16_t* kCellSeparator = u"\t";
+// Text-writer option: a blank after a line end stays.
+constexpr int32_t kKeepLeadingBlanks = 2;
+
+// The host's current code page, as byte strings without a page use it.
+uint32_t HostCodePage() {
+  hostabi::IHostStringManager* strings = HostStringManager();
+  return strings ? strings->CurrentCodePage(0, 0) : kCp1252;
+}
+
+void AssignOrThrow(CRefString& out, const std::u16string& text) {
+  if (text.empty()) return;
+  if (text.size() >= kRefStringCountLimit / 2) throw std::bad_alloc();
+  if (out.Assign(text.data(), static_cast<int32_t>(text.size())) != 0) throw std::bad_alloc();
+}
+
+// The code page an HTML value is read in and, when asked, the one its RTF
+// is written in: the component object answers both; without one, the
+// character set's page and -1.
+void CodePagesOf(IComponentObject* context, HostValueRecord* value, int32_t charset,
+                 int32_t* codePage, int32_t* outputCodePage) {
+  if (context) {
+    context->ResolveCodePage(value, charset, codePage, outputCodePage);
+    return;
+  }
+  *codePage = static_cast<int32_t>(CharsetToCodePage(ConversionCharset(charset)));
+  if (outputCodePage) *outputCodePage = -1;
+}
+
+// Appends the bytes of text in codePage to out; characters the page cannot
+// hold become "&#N;". Throws std::bad_alloc.
+void AppendHtmlBytes(const char16_t* text, int32_t count, uint32_t codePage, std::string& out) {
+  int32_t i = 0;
+  while (i < count) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    int32_t units = 1;
+    char32_t codePoint = c;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      units = 2;
+      codePoint = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    char bytes[16];
+    BOOL usedDefault = 0;
+    int32_t n = WideCharToMultiByte(codePage, 0, text + i, units, bytes, sizeof bytes, nullptr,
+                                    &usedDefault);
+    if (n > 0 && !usedDefault) {
+      out.append(bytes, static_cast<size_t>(n));
+    } else {
+      std::u16string reference;
+      AppendCharacterReference(codePoint, reference);
+      out.append(reference.begin(), reference.end());
+    }
+    i += units;
+  }
+}
+
+// holder := the UTF-16 text in codePage as byte text. Throws std::bad_alloc.
+void WideToHtmlBytes(const char16_t* text, int32_t count, uint32_t codePage, CRefString& holder) {
+  if (count <= 0) return;
+  BOOL usedDefault = 0;
+  BOOL* askUsed = codePage == kUtf8 ? nullptr : &usedDefault;
+  int32_t needed = WideCharToMultiByte(codePage, 0, text, count, nullptr, 0, nullptr, askUsed);
+  if (needed > 0 && !usedDefault) {
+    // Every character fits: one conversion straight into the string.
+    if (holder.AllocBytes(needed) != 0) throw std::bad_alloc();
+    int32_t written = WideCharToMultiByte(codePage, 0, text, count, holder.ByteBuffer(), needed,
+                                          nullptr, nullptr);
+    holder.SetByteLength(static_cast<uint32_t>(written > 0 ? written : 0));
+    return;
+  }
+  if (needed <= 0 && codePage == kUtf8) return;
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(count));
+  AppendHtmlBytes(text, count, codePage, bytes);
+  if (bytes.size() >= kRefStringCountLimit) throw std::bad_alloc();
+  if (holder.AssignBytes(bytes.data(), static_cast<int32_t>(bytes.size())) != 0)
+    throw std::bad_alloc();
+}
+
+// A temporary host value of type 16 sharing text.
+void HoldText(HostValue& value, const CRefString& text) {
+  value.SetType(hostabi::kTypeRefString);
+  void* data = text.data;
+  value.SetValue(&data);
+}
+
+}  // namespace
+
+int32_t HostTextMode(IComponentObject* context) {
+  if (!context) return 0;
+  hostabi::HostCallContext* call = CComponentObject::From(context)->CallContext();
+  return call && call->virtualMachine ? call->virtualMachine->TextMode() : 0;
+}
+
+int32_t ConversionCharset(int32_t charset) {
+  if (charset != -1) return charset;
+  hostabi::IHostStringManager* strings = HostStringManager();
+  int32_t current = strings ? strings->CurrentCharset() : 0;
+  return current == 127 ? 0 : current;
+}
+
+CRefString RtfToHtml(IComponentObject* context, const char16_t* rtf) {
+  CRefString result;
+  if (!rtf || !*rtf) return result;
+  CRefString text;
+  if (text.Assign(rtf) != 0) throw std::bad_alloc();
+  CRtfHtmlWriter writer;
+  CRtfTextTokenizer tokenizer;
+  if (!tokenizer.AddSink(&writer)) throw std::bad_alloc();
+  writer.SetAnsiText(HostTextMode(context));
+  if (!tokenizer.SetText(std::move(text))) return result;
+  if (tokenizer.Begin() && tokenizer.Run()) tokenizer.End();
+  const char16_t* html = writer.GetResultText();
+  if (html && *html && result.Assign(html) != 0) throw std::bad_alloc();
+  return result;
+}
+
+CRefString TextToHtml(IComponentObject*, int32_t charset, const char16_t* text) {
+  CRefString result;
+  if (!text || !*text) return result;
+  const int32_t cs = ConversionCharset(charset);
+  std::u16string html;
+  if (cs == 0) {
+    const uint32_t page = HostCodePage();
+    EncodeTextAsHtml(text, page == kCp1252 ? HtmlHighChars::kCp1252Entities : HtmlHighChars::kNumeric,
+                     page, html);
+  } else {
+    EncodeTextAsHtml(text, HtmlHighChars::kKeepHoldable, CharsetToCodePage(cs), html);
+  }
+  AssignOrThrow(result, html);
+  return result;
+}
+
+int32_t ReadInputBytes(HostValueRecord* value, const char** bytes, uint32_t* length,
+                       int32_t codePage, CRefString& holder) {
+  *bytes = nullptr;
+  *length = 0;
+  if (!value) return 0;
+  hostabi::HostValueConverter* converter = &value->converter;
+  const hostabi::ValueConverterTable& ops = OpsOf(*converter);
+  const uint8_t type = TypeCodeOf(converter);
+  switch (type) {
+    case hostabi::kTypeRefBuffer:
+    case hostabi::kTypeRefAnsiString: {
+      void* valueBytes = nullptr;
+      if (ops.getValuePointer(converter, &valueBytes) != hostabi::kValueOk || !valueBytes) return 0;
+      const char* data = nullptr;
+      std::memcpy(&data, valueBytes, sizeof data);
+      uint32_t size = 0;
+      if (!data || ops.getTextSize(converter, &size) != hostabi::kValueOk) return 0;
+      if (type == hostabi::kTypeRefAnsiString && size == 0) return 0;
+      *bytes = data;
+      *length = size;
+      return 1;
+    }
+    case hostabi::kTypeRefString: {
+      const char16_t* text = nullptr;
+      uint32_t count = 0;
+      if (ops.getWideText(converter, &text) != hostabi::kValueOk) text = nullptr;
+      if (text && ops.getCharCount(converter, &count) != hostabi::kValueOk) count = 0;
+      if (!text || count == 0 || count >= kRefStringCountLimit) return 0;
+      WideToHtmlBytes(text, static_cast<int32_t>(count), static_cast<uint32_t>(codePage), holder);
+      if (holder.ByteLength() == 0) return 0;
+      *bytes = holder.Bytes();
+      *length = holder.ByteLength();
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+std::unique_ptr<CHTMLParser> ParseHtmlValue(IComponentObject* context, HostValueRecord* value,
+                                            int32_t codePage) {
+  const char* bytes = nullptr;
+  uint32_t length = 0;
+  CRefString holder;
+  if (!ReadInputBytes(value, &bytes, &length, codePage, holder)) return nullptr;
+  // The parser and its writers take the host's text mode as their owner: a
+  // null owner or not.
+  auto* owner = reinterpret_cast<hostabi::HostValue*>(
+      static_cast<uintptr_t>(static_cast<uint32_t>(HostTextMode(context))));
+  auto parser = std::make_unique<CHTMLParser>(nullptr, owner);
+  if (parser->Parse(codePage, bytes, length)) return parser;
+  if (context) {
+    CComponentObject::From(context)->SetError(
+        gModuleDescriptor, kErrorHtmlSyntax,
+        {MessageInsert::Signed(parser->ErrorLine()), MessageInsert::Text(parser->ErrorMessage().CStr())});
+  }
+  return nullptr;
+}
+
+CRefString HtmlToText(IComponentObject* context, HostValueRecord* value, int32_t charset,
+                      bool leadingBlanks) {
+  CRefString result;
+  int32_t codePage = 0;
+  CodePagesOf(context, value, charset, &codePage, nullptr);
+  std::unique_ptr<CHTMLParser> parser = ParseHtmlValue(context, value, codePage);
+  if (parser && !parser->ConvertToText(result, -1, kCellSeparator,
+                                       leadingBlanks ? kKeepLeadingBlanks : 0))
+    throw std::bad_alloc();
+  return result;
+}
+
+CRefString HtmlToRtf(IComponentObject* context, HostValueRecord* value, int32_t charset) {
+  CRefString result;
+  int32_t codePage = 0;
+  int32_t outputCodePage = -1;
+  CodePagesOf(context, value, charset, &codePage, &outputCodePage);
+  std::unique_ptr<CHTMLParser> parser = ParseHtmlValue(context, value, codePage);
+  (void)parser;
+  (void)outputCodePage;
+  return result;
+}
+
+CRefString TextToRtf(IComponentObject* context, const char16_t* text) {
+  CRefString html = TextToHtml(context, -1, text);
+  HostValue value;
+  HoldText(value, html);
+  return HtmlToRtf(context, value.Record(), -1);
+}
+
+void RtfToText(IComponentObject* context, const char16_t* rtf, HostValue& result) {
+  CRefString html = RtfToHtml(context, rtf);
+  CRefString text;
+  {
+    HostValue value;
+    HoldText(value, html);
+    text = HtmlToText(context, value.Record(), -1, true);
+  }
+  HoldText(result, text);
+  result.Converter()->type &= static_cast<uint16_t>(~hostabi::kTypeCarriedFlags);
+}
+
+}  // namespace vl

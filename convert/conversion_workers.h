@@ -1,0 +1,76 @@
+// The workers of the six conversion functions. Each takes the call context
+// of the language function (the calling component object; null: no host to
+// ask, text mode 0, nothing raised), builds its own tokenizer, writer,
+// parser and visitor for the call and keeps no state after it, so calls on
+// different threads share nothing.
+//
+// Results are CRefString texts, null (empty) when the input is missing,
+// empty or unreadable. Only HTML that the grammar rejects raises an error:
+// 50001 on the component object, with the parser's line and message.
+// Memory running out gives std::bad_alloc, which the entries turn into an
+// empty result.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "foundation/ref_string.h"
+#include "hostabi/component_object.h"
+#include "hostabi/host_value.h"
+
+namespace vl {
+
+class CHTMLParser;
+class HostValue;
+
+// The answer of the call context's host object to its text-mode query; 0
+// without a context.
+int32_t HostTextMode(hostabi::IComponentObject* context);
+
+// The character set a conversion works in: charset, or for -1 the host's
+// current one, where 127 counts as 0.
+int32_t ConversionCharset(int32_t charset);
+
+// RTF (UTF-16 text whose characters are the RTF bytes in the host's code
+// page) to an HTML body fragment, UTF-16. Malformed RTF gives an empty text.
+CRefString RtfToHtml(hostabi::IComponentObject* context, const char16_t* rtf);
+
+// Plain UTF-16 text to HTML, UTF-16. With character set 0 (also what -1
+// resolves to when the host's is 0) every character outside ASCII becomes
+// an entity: the Latin-1 names where the host's code page is 1252, "&#N;"
+// otherwise; with another character set the characters of its code page
+// stay as they are and only the others become "&#N;".
+CRefString TextToHtml(hostabi::IComponentObject* context, int32_t charset, const char16_t* text);
+
+// HTML in a host value (UTF-16 text, or bytes of type 19 or 28) to plain
+// UTF-16 text; leadingBlanks keeps a blank that follows a line end.
+CRefString HtmlToText(hostabi::IComponentObject* context, hostabi::HostValueRecord* value,
+                      int32_t charset, bool leadingBlanks);
+
+// HTML in a host value to an RTF document (bytes).
+CRefString HtmlToRtf(hostabi::IComponentObject* context, hostabi::HostValueRecord* value,
+                     int32_t charset);
+
+// Plain UTF-16 text to an RTF document: the HTML of TextToHtml read back
+// by HtmlToRtf.
+CRefString TextToRtf(hostabi::IComponentObject* context, const char16_t* text);
+
+// RTF to plain text, through its HTML: result becomes a host value of type
+// 16 holding the text, with the carried flags clear. A blank after a line
+// end stays in the text.
+void RtfToText(hostabi::IComponentObject* context, const char16_t* rtf, HostValue& result);
+
+// The bytes of an HTML value. Type 28: its data and length (no data: 0);
+// type 19: the same, and empty data also answers 0; type 16: the UTF-16 text
+// converted into holder in codePage, with the characters that page cannot
+// hold written as "&#N;" (an empty result answers 0); any other type 0.
+// Answers 1 with *bytes and *length set.
+int32_t ReadInputBytes(hostabi::HostValueRecord* value, const char** bytes, uint32_t* length,
+                       int32_t codePage, CRefString& holder);
+
+// A parser that has read the HTML of the value in codePage, or null: when
+// the value gives no bytes (nothing reported), or when the grammar rejected
+// the HTML (error 50001 raised on the context).
+std::unique_ptr<CHTMLParser> ParseHtmlValue(hostabi::IComponentObject* context,
+                                            hostabi::HostValueRecord* value, int32_t codePage);
+
+}  // namespace vl

@@ -1,0 +1,127 @@
+// Helpers of the conversion tests: one language-function call as the host
+// makes it (call block, component object with the host's call context,
+// null-terminated argument array), host values of HTML, and UTF-8 views of
+// the results.
+#pragma once
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ref_string.h"
+#include "foundation/xerror.h"
+#include "host/component_object.h"
+#include "host/host_value.h"
+#include "host/language_functions.h"
+#include "hoststub/services/stub_call_frame.h"
+#include "platform/codepage.h"
+
+namespace vl::test {
+
+inline std::string Utf8(std::u16string_view text) {
+  if (text.empty()) return {};
+  const auto n = static_cast<int32_t>(text.size());
+  int32_t bytes = WideCharToMultiByte(65001, 0, text.data(), n, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(65001, 0, text.data(), n, out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+
+inline std::u16string Utf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const auto n = static_cast<int32_t>(utf8.size());
+  int32_t units = MultiByteToWideChar(65001, 0, utf8.data(), n, nullptr, 0);
+  std::u16string out(static_cast<size_t>(units), u'\0');
+  MultiByteToWideChar(65001, 0, utf8.data(), n, out.data(), units);
+  return out;
+}
+
+inline std::string Utf8(const CRefString& s) { return Utf8(s.View()); }
+
+// UTF-16 whose characters are the bytes of s in code page 1252, as an RTF
+// text parameter carries an RTF file.
+inline std::u16string Widened1252(std::string_view bytes) {
+  CRefString s = CRefString::FromMultiByte(bytes.data(), 1252, static_cast<int32_t>(bytes.size()));
+  return std::u16string(s.View());
+}
+
+// A host value holding HTML: UTF-16 text (16) or bytes (19, 28).
+class HtmlValue {
+ public:
+  static HtmlValue Text(std::u16string_view text) {
+    HtmlValue v;
+    v.value_.SetType(hostabi::kTypeRefString);
+    if (!text.empty()) v.value_.SetWideN(text.data(), static_cast<uint32_t>(text.size()));
+    return v;
+  }
+  static HtmlValue Bytes(uint32_t type, std::string_view bytes) {
+    HtmlValue v;
+    v.value_.SetType(type);
+    if (!bytes.empty()) v.value_.SetFromBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return v;
+  }
+  static HtmlValue OfType(uint32_t type) {
+    HtmlValue v;
+    v.value_.SetType(type);
+    return v;
+  }
+  HtmlValue(HtmlValue&& other) noexcept { other.value_.CopyTo(value_); }
+  hostabi::HostValueRecord* Record() { return value_.Record(); }
+
+ private:
+  HtmlValue() = default;
+  HostValue value_;
+};
+
+// One call of a language-function entry.
+class ConversionCall {
+ public:
+  ConversionCall() : object_(CComponentObject::Create()) { object_->SetCallContext(frame_.Context()); }
+  ~ConversionCall() { object_->DeletingDestructor(1); }
+  ConversionCall(const ConversionCall&) = delete;
+  ConversionCall& operator=(const ConversionCall&) = delete;
+
+  ConversionCall& Text(std::u16string text) {
+    texts_.push_back(std::move(text));
+    return Data(texts_.back().c_str());
+  }
+  ConversionCall& Integer(int32_t value) {
+    return Data(reinterpret_cast<const void*>(static_cast<intptr_t>(value)));
+  }
+  ConversionCall& Value(hostabi::HostValueRecord* record) { return Data(record); }
+  ConversionCall& Data(const void* data) {
+    records_.push_back({data});
+    return *this;
+  }
+
+  void SetStringMode(int32_t mode) { frame_.VirtualMachine().SetStringMode(mode); }
+  void SetTextMode(int32_t mode) { frame_.VirtualMachine().SetTextMode(mode); }
+
+  // Calls the entry with the arguments given so far; answers the one
+  // result the host received (the test fails when there is not one).
+  const hoststub::CapturedResult& Run(hostabi::LanguageEntryFn entry) {
+    pointers_.clear();
+    for (auto& r : records_) pointers_.push_back(&r);
+    pointers_.push_back(nullptr);
+    answer_ = entry(frame_.Block(), object_, pointers_.data());
+    static const hoststub::CapturedResult kNone{};
+    return frame_.Host().Results().size() == 1 ? frame_.Host().Results()[0] : kNone;
+  }
+  size_t ResultCount() const { return const_cast<hoststub::StubCallFrame&>(frame_).Host().Results().size(); }
+  uint32_t Answer() const { return answer_; }
+
+  CComponentObject* Object() { return object_; }
+  uint32_t ErrorLevel() const { return object_->GetError()->Level(); }
+  uint32_t ErrorId() const { return object_->GetError()->ErrorId(); }
+  std::string ErrorMessage() const { return Utf8(object_->GetError()->MessageText()); }
+
+ private:
+  hoststub::StubCallFrame frame_;
+  CComponentObject* object_;
+  std::deque<std::u16string> texts_;
+  std::deque<hostabi::HostArgument> records_;
+  std::vector<hostabi::HostArgument*> pointers_;
+  uint32_t answer_ = 0xFFFFFFFF;
+};
+
+}  // namespace vl::test

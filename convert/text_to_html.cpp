@@ -1,0 +1,146 @@
+#include "convert/text_to_html.h"
+
+#include <cstring>
+
+#include "foundation/code_pages.h"
+#include "platform/codepage.h"
+#include "platform/format.h"
+
+namespace vl {
+namespace {
+
+constexpr uint32_t kUtf8 = 65001;
+constexpr char32_t kReplacementChar = 0xFFFD;
+
+HtmlByteText TextOf(const char* s) {
+  HtmlByteText t;
+  t.length = static_cast<uint8_t>(std::strlen(s));
+  std::memcpy(t.text, s, t.length);
+  return t;
+}
+
+// The byte of code page 1252 that holds c, or -1.
+int32_t Cp1252ByteOf(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int32_t>(c);
+  for (int32_t b = 0x80; b < 0xA0; ++b)
+    if (Cp1252HighToUnicode(static_cast<uint8_t>(b)) == c) return b;
+  return -1;
+}
+
+// Whether code page cp holds the character of the n units at `units`.
+bool Holds(uint32_t codePage, const char16_t* units, int32_t n) {
+  if (codePage == kUtf8) return true;  // lone surrogates never get here
+  char bytes[16];
+  BOOL usedDefault = 0;
+  int32_t written = WideCharToMultiByte(codePage, 0, units, n, bytes, sizeof bytes, nullptr,
+                                        &usedDefault);
+  return written > 0 && !usedDefault;
+}
+
+void AppendAscii(std::string_view s, std::u16string& out) { out.append(s.begin(), s.end()); }
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// One character outside ASCII: `units` are its n UTF-16 units.
+void AppendHighChar(char32_t c, const char16_t* units, int32_t n, HtmlHighChars mode,
+                    uint32_t codePage, std::u16string& out) {
+  if (c == kReplacementChar && n == 1 && units[0] != kReplacementChar) {
+    AppendCharacterReference(c, out);  // a lone surrogate
+    return;
+  }
+  switch (mode) {
+    case HtmlHighChars::kCp1252Entities: {
+      int32_t b = Cp1252ByteOf(c);
+      if (b >= 0) {
+        AppendAscii(HtmlEntityOfByte(static_cast<uint8_t>(b), true).View(), out);
+        return;
+      }
+      break;
+    }
+    case HtmlHighChars::kKeepHoldable:
+      if (Holds(codePage, units, n)) {
+        out.append(units, static_cast<size_t>(n));
+        return;
+      }
+      break;
+    case HtmlHighChars::kNumeric:
+      break;
+  }
+  AppendCharacterReference(c, out);
+}
+
+}  // namespace
+
+HtmlByteText HtmlEntityOfByte(uint8_t byte, bool lineBreaks) {
+  switch (byte) {
+    case 10:
+    case 11:
+    case 13:
+      if (lineBreaks) return TextOf("<br />");
+      break;
+    case 34: return TextOf("&quot;");
+    case 38: return TextOf("&amp;");
+    case 60: return TextOf("&lt;");
+    case 62: return TextOf("&gt;");
+    case 127: return HtmlByteText{};  // DEL shows nothing
+    case 128: return TextOf("&euro;");
+    case 176: return TextOf("&deg;");
+    case 224: return TextOf("&agrave;");
+    case 231: return TextOf("&ccedil;");
+    case 232: return TextOf("&egrave;");
+    case 233: return TextOf("&eacute;");
+    case 234: return TextOf("&ecirc;");
+    case 249: return TextOf("&ugrave;");
+    default:
+      break;
+  }
+  HtmlByteText t;
+  if (byte > 127) {
+    t.length = static_cast<uint8_t>(FormatA(t.text, sizeof t.text, "&#%u;", byte));
+  } else {
+    t.text[0] = static_cast<char>(byte);
+    t.length = 1;
+  }
+  return t;
+}
+
+void AppendCharacterReference(uint32_t codePoint, std::u16string& out) {
+  char buffer[16];
+  size_t n = FormatA(buffer, sizeof buffer, "&#%u;", codePoint);
+  AppendAscii({buffer, n}, out);
+}
+
+void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t codePage,
+                      std::u16string& out) {
+  uint32_t blanks = 0;  // blanks of the current run so far
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    const char16_t c = text[i];
+    if (c == 0) break;
+    const char16_t next = i + 1 < size ? text[i + 1] : u'\0';
+    if (c == u' ' && (blanks > 0 || next == u' ')) {
+      ++blanks;
+      AppendAscii(blanks % 2 ? "&nbsp;" : " ", out);
+      continue;
+    }
+    if (c == u'\r' && next == u'\n') continue;  // the LF writes the line end
+    blanks = 0;
+    if (c < 0x80) {
+      AppendAscii(HtmlEntityOfByte(static_cast<uint8_t>(c), true).View(), out);
+      continue;
+    }
+    char32_t codePoint = c;
+    int32_t units = 1;
+    if (IsHighSurrogate(c) && IsLowSurrogate(next)) {
+      codePoint = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (next - 0xDC00);
+      units = 2;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      codePoint = kReplacementChar;
+    }
+    AppendHighChar(codePoint, text.data() + i, units, mode, codePage, out);
+    i += static_cast<size_t>(units - 1);
+  }
+}
+
+}  // namespace vl
