@@ -109,6 +109,15 @@ void WideToHtmlBytes(const char16_t* text, int32_t count, uint32_t codePage, CRe
     throw std::bad_alloc();
 }
 
+// Whether the text opens an RTF document: "{\\rtf" after any white space.
+bool OpensRtf(const char16_t* text) {
+  while (*text == u' ' || *text == u'\t' || *text == u'\r' || *text == u'\n') ++text;
+  static constexpr char16_t kOpening[] = u"{\\rtf";
+  for (size_t i = 0; kOpening[i]; ++i)
+    if (text[i] != kOpening[i]) return false;
+  return true;
+}
+
 // A temporary host value of type 16 sharing text.
 void HoldText(HostValue& value, const CRefString& text) {
   value.SetType(hostabi::kTypeRefString);
@@ -133,7 +142,7 @@ int32_t ConversionCharset(int32_t charset) {
 
 CRefString RtfToHtml(IComponentObject* context, const char16_t* rtf) {
   CRefString result;
-  if (!rtf || !*rtf) return result;
+  if (!rtf || !OpensRtf(rtf)) return result;  // nothing, or no RTF document
   CRefString text;
   if (text.Assign(rtf) != 0) throw std::bad_alloc();
   CRtfHtmlWriter writer;
