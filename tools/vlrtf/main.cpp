@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/vlrtf/cli.h"
+#include "tools/vlrtf/convert_command.h"
 #include "tools/vlrtf/host_commands.h"
 #include "tools/vlrtf/html_tree_command.h"
 #include "tools/vlrtf/library_dir.h"
@@ -27,6 +28,12 @@ constexpr Command kCommands[] = {
     {"html-tree", vl::vlrtf::RunHtmlTreeCommand, vl::vlrtf::kHtmlTreeUsage},
     {"rtfcopy", vl::vlrtf::RunRtfCopyCommand, vl::vlrtf::kRtfCopyUsage},
     {"tokens", vl::vlrtf::RunTokensCommand, vl::vlrtf::kTokensUsage},
+    {"rtf2html", vl::vlrtf::RunRtfToHtmlCommand, vl::vlrtf::kRtfToHtmlUsage},
+    {"rtf2text", vl::vlrtf::RunRtfToTextCommand, vl::vlrtf::kRtfToTextUsage},
+    {"html2text", vl::vlrtf::RunHtmlToTextCommand, vl::vlrtf::kHtmlToTextUsage},
+    {"html2rtf", vl::vlrtf::RunHtmlToRtfCommand, vl::vlrtf::kHtmlToRtfUsage},
+    {"text2html", vl::vlrtf::RunTextToHtmlCommand, vl::vlrtf::kTextToHtmlUsage},
+    {"text2rtf", vl::vlrtf::RunTextToRtfCommand, vl::vlrtf::kTextToRtfUsage},
 };
 
 int Usage(const char* what) {

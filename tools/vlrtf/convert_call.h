@@ -1,0 +1,89 @@
+// The host's side of one call of a conversion function, as the front end
+// makes it through the loaded component: host string buffers from the host
+// allocator, argument value records of the host's own value classes, the
+// host interface whose result operation captures the result with its type
+// code, and the argument array (ended by a null pointer).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostabi/call_block.h"
+#include "hostabi/description_tables.h"
+#include "hostabi/host_allocator.h"
+#include "hostabi/host_value.h"
+#include "hoststub/services/stub_trap_slots.h"
+
+namespace vl::vlrtf {
+
+// A string buffer of the host: header, data, two zero bytes.
+class HostBuffer {
+ public:
+  HostBuffer(hostabi::IHostAllocator* allocator, const void* data, uint32_t bytes);
+  ~HostBuffer();
+  HostBuffer(const HostBuffer&) = delete;
+  HostBuffer& operator=(const HostBuffer&) = delete;
+
+  bool Ok() const { return data_ != nullptr; }
+  void* Data() const { return data_; }
+
+ private:
+  hostabi::IHostAllocator* allocator_;
+  void* data_ = nullptr;
+};
+
+// A host value record over a host buffer: type 16 (UTF-16 text), 19 (ANSI
+// bytes) or 28 (raw bytes). The buffer belongs to the caller.
+void MakeStringValue(hostabi::HostValueRecord* record, uint32_t typeCode, const HostBuffer& buffer);
+
+// What the host received through its result operation.
+struct ReceivedResult {
+  uint32_t count = 0;      // results handed over (one is expected)
+  uint32_t typeCode = 0;   // the type code the entry gave
+  uint32_t valueType = 0;  // for a host value: the record's own type code
+  std::string bytes;       // a string result as bytes (UTF-16 text: its units)
+};
+
+class ResultCapture final : public hostabi::IHostCallInterface {
+ public:
+  uint32_t DeliverResult(void* resultHandle, const void* result, uint32_t typeCode) override;
+  const ReceivedResult& Result() const { return result_; }
+
+#define VL_SLOT VL_TRAP_SLOT
+  VL_SLOTS_100()
+  VL_SLOTS_10(10) VL_SLOTS_10(11) VL_SLOTS_10(12) VL_SLOTS_10(13)
+  VL_SLOT(140) VL_SLOT(141) VL_SLOT(142) VL_SLOT(143) VL_SLOT(144)
+  VL_SLOT(145) VL_SLOT(146) VL_SLOT(147) VL_SLOT(148)
+#undef VL_SLOT
+
+ private:
+  [[noreturn]] static void TrapSlot(int slot);
+  ReceivedResult result_;
+};
+
+// The argument array of a call: one record per parameter, then null.
+class ArgumentList {
+ public:
+  void AddData(const void* data);
+  void AddInteger(int32_t value) { AddData(reinterpret_cast<const void*>(static_cast<intptr_t>(value))); }
+  hostabi::HostArgument* const* Pointers();
+
+ private:
+  std::deque<hostabi::HostArgument> records_;
+  std::vector<hostabi::HostArgument*> pointers_;
+};
+
+// The overload of function `id` with `parameters` parameters in the
+// component's language-function table, or null.
+const hostabi::OverloadRecord* FindOverload(const hostabi::FunctionRecord* table, uint32_t count,
+                                            uint32_t id, uint32_t parameters);
+
+// Splits a message text made from a template of inserts back into them:
+// inserts[n] := the text of insert n (1-9). False when the text does not
+// follow the template.
+bool MatchMessageInserts(std::u16string_view tmpl, std::u16string_view text,
+                         std::u16string* inserts, size_t insertCount);
+
+}  // namespace vl::vlrtf

@@ -1,0 +1,198 @@
+// The front end's conversions, run as a user runs them: the component is
+// loaded, the function found in its table and called as the host calls it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class VlrtfConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vlrtf-convert-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs vlrtf with the arguments (stdin from `input` when given).
+  RunResult Vlrtf(const std::string& args, const std::string* input = nullptr) const {
+    const std::string out = Path(".stdout"), err = Path(".stderr"), in = Path(".stdin");
+    if (input) Write(".stdin", *input);
+    std::string command = std::string(VL_BINARY_DIR) + "/bin/vlrtf " + args + " >" + out + " 2>" +
+                          err + (input ? " <" + in : " </dev/null");
+    RunResult run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Read(out);
+    run.err = Read(err);
+    return run;
+  }
+
+  // Converts the bytes with the subcommand; the result file's bytes.
+  std::string Convert(const std::string& command, const std::string& input,
+                      const std::string& options = "") const {
+    const std::string in = Write("in", input), out = Path("out");
+    fs::remove(out);
+    RunResult run = Vlrtf(command + " " + in + " " + out + " " + options);
+    EXPECT_EQ(run.exitCode, 0) << command << " " << options << ": " << run.err;
+    EXPECT_EQ(run.err, "");
+    return Read(out);
+  }
+
+  fs::path dir_;
+};
+
+constexpr const char* kHelloRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello\\par}";
+
+TEST_F(VlrtfConvertTest, RtfToHtmlGivesTheWritersHtml) {
+  EXPECT_EQ(Convert("rtf2html", kHelloRtf),
+            "<div><font Style=\"Font: 13px Arial; color:#000000;\">Hello<br /></font></div>");
+}
+
+TEST_F(VlrtfConvertTest, TextToHtml) {
+  EXPECT_EQ(Convert("text2html", "a  b\r\nc"), "a&nbsp; b<br />c");
+  EXPECT_EQ(Convert("text2html", "a   b\rc\nd"), "a&nbsp; &nbsp;b<br />c<br />d");
+  EXPECT_EQ(Convert("text2html", "\xE2\x82\xAC \xC3\xA9 <&\">", "--codepage 1252"),
+            "&euro; &eacute; &lt;&amp;&quot;&gt;");
+  // Another host code page: code points, not the Latin-1 names.
+  EXPECT_EQ(Convert("text2html", "\xD0\xB9\xC3\xA9", "--codepage 1251"), "&#1081;&#233;");
+  // A character set of its own keeps the characters of its code page.
+  EXPECT_EQ(Convert("text2html", "\xD0\xB9\xC3\xA9", "--charset 204"), "\xD0\xB9&#233;");
+}
+
+TEST_F(VlrtfConvertTest, HtmlToRtfWritesADocumentWithItsGenerator) {
+  const std::string rtf = Convert("html2rtf", "<p>Hello <b>world</b></p>");
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("{\\*\\generator Velnor "), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("world"), std::string::npos) << rtf;
+  EXPECT_EQ(Convert("html2rtf", "<p>Hello <b>world</b></p>", "--html-as text"), rtf);
+}
+
+TEST_F(VlrtfConvertTest, TextToRtfIsHtmlToRtfOfTextToHtml) {
+  for (const char* text : {"one  two\r\nthree <four> & five", "\xC3\xA9t\xC3\xA9\n\n  x",
+                           "\xD0\xB9 \xE6\x97\xA5"}) {
+    const std::string html = Convert("text2html", text);
+    const std::string viaHtml = Convert("html2rtf", html, "--html-as text");
+    const std::string direct = Convert("text2rtf", text);
+    EXPECT_EQ(direct, viaHtml) << text;
+    EXPECT_EQ(direct.rfind("{\\rtf", 0), 0u) << direct;
+  }
+}
+
+TEST_F(VlrtfConvertTest, RtfToTextKeepsALeadingBlankThatHtmlToTextDrops) {
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one\\line  two\\par}";
+  const std::string text = Convert("rtf2text", rtf);
+  const std::string html = Convert("rtf2html", rtf);
+  const std::string dropped = Convert("html2text", html, "--html-as text");
+  EXPECT_NE(text.find("\n two"), std::string::npos) << text;
+  EXPECT_EQ(dropped.find("\n two"), std::string::npos) << dropped;
+  EXPECT_NE(dropped.find("two"), std::string::npos) << dropped;
+}
+
+TEST_F(VlrtfConvertTest, EmptyOrUnreadableDocumentsGiveEmptyOutput) {
+  for (const char* command : {"rtf2html", "rtf2text", "html2text", "html2rtf", "text2html", "text2rtf"}) {
+    EXPECT_EQ(Convert(command, ""), "") << command;
+    EXPECT_TRUE(fs::exists(Path("out"))) << command;
+  }
+  EXPECT_EQ(Convert("rtf2html", "not rtf at all"), "");
+  EXPECT_EQ(Convert("rtf2text", "{\\rtf1 \\"), "");
+}
+
+TEST_F(VlrtfConvertTest, RejectedHtmlReports50001AndLeavesTheOutputAlone) {
+  const std::string in = Write("bad.html", "x<b");
+  const std::string out = Write("out", "before");
+  for (const char* command : {"html2text", "html2rtf"}) {
+    for (const char* how : {"", " --html-as text"}) {
+      RunResult run = Vlrtf(std::string(command) + " " + in + " " + out + how);
+      EXPECT_EQ(run.exitCode, 1) << command << how;
+      EXPECT_EQ(run.err.rfind("error 50001: ", 0), 0u) << run.err;
+      EXPECT_NE(run.err.find(" (line 1)\n"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("Erreur de syntaxe"), std::string::npos) << run.err;
+      EXPECT_EQ(Read(out), "before");
+    }
+  }
+  const std::string later = Write("later.html", "<p>a</p>\n<p>b</p>\nx<b");
+  RunResult run = Vlrtf("html2text " + later + " " + out);
+  EXPECT_NE(run.err.find(" (line 3)\n"), std::string::npos) << run.err;
+  size_t files = 0;
+  for (auto& entry : fs::directory_iterator(dir_)) files += entry.path().filename().string()[0] != '.';
+  EXPECT_EQ(files, 3u);  // no temporary left behind
+}
+
+TEST_F(VlrtfConvertTest, StandardInputAndOutput) {
+  std::string input = "a  b";
+  RunResult run = Vlrtf("text2html - -", &input);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "a&nbsp; b");
+  input = kHelloRtf;
+  run = Vlrtf("rtf2text - -", &input);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind("Hello", 0), 0u) << run.out;
+}
+
+TEST_F(VlrtfConvertTest, UsageErrors) {
+  const std::string in = Write("in", "x");
+  const std::string cases[] = {"rtf2html",
+                               "rtf2html " + in,
+                               "rtf2html " + in + " a b",
+                               "rtf2html " + in + " out --charset 0",
+                               "text2rtf " + in + " out --charset 0",
+                               "text2html " + in + " out --html-as text",
+                               "html2text " + in + " out --html-as nothing",
+                               "html2text " + in + " out --charset",
+                               "html2text " + in + " out --charset x",
+                               "text2html " + in + " out --codepage 12345",
+                               "text2html " + in + " out --string-mode",
+                               "text2html " + in + " out --bogus"};
+  for (const std::string& args : cases) {
+    RunResult run = Vlrtf(args);
+    EXPECT_EQ(run.exitCode, 2) << args;
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+  }
+  EXPECT_FALSE(fs::exists(Path("out")));
+  RunResult missing = Vlrtf("text2html " + Path("missing") + " " + Path("out"));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+TEST_F(VlrtfConvertTest, HelpDocumentsTheOptions) {
+  RunResult run = Vlrtf("html2rtf --help");
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* word : {"--codepage", "--charset", "--html-as", "--string-mode", "--text-mode", "'-'"})
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  RunResult all = Vlrtf("--help");
+  for (const char* command : {"rtf2html", "rtf2text", "html2text", "html2rtf", "text2html", "text2rtf"})
+    EXPECT_NE(all.err.find(command), std::string::npos) << command;
+}
+
+}  // namespace
