@@ -83,7 +83,7 @@ HtmlByteText HtmlEntityOfByte(uint8_t byte, bool lineBreaks) {
     case 38: return TextOf("&amp;");
     case 60: return TextOf("&lt;");
     case 62: return TextOf("&gt;");
-    case 127: return HtmlByteText{};  // DEL shows nothing
+    case 127: return HtmlByteText{};  // DEL, a control character, shows nothing
     case 128: return TextOf("&euro;");
     case 176: return TextOf("&deg;");
     case 224: return TextOf("&agrave;");
@@ -96,6 +96,8 @@ HtmlByteText HtmlEntityOfByte(uint8_t byte, bool lineBreaks) {
       break;
   }
   HtmlByteText t;
+  // Control characters other than tab and line ends have no place in HTML.
+  if (byte < 32 && byte != 9 && byte != 10 && byte != 13) return t;
   if (byte > 127) {
     t.length = static_cast<uint8_t>(FormatA(t.text, sizeof t.text, "&#%u;", byte));
   } else {

@@ -25,7 +25,9 @@ struct HtmlByteText {
 // give "<br />" when lineBreaks is set, the four markup characters their
 // entities, the euro sign, degree sign and the French accented letters
 // their entity names, any other byte above 127 "&#N;" with the byte's value,
-// DEL nothing (it is a control character), any other byte itself.
+// the other control characters (DEL included) nothing, apart from the tab
+// and, without line breaks, CR and LF, which stand for themselves; any
+// other byte itself.
 HtmlByteText HtmlEntityOfByte(uint8_t byte, bool lineBreaks);
 
 // How characters outside ASCII are written.

@@ -40,6 +40,7 @@ TEST(ConversionTextHtmlTest, BlanksLineEndsAndMarkup) {
       {u"a\tb", "a\tb"},
       {u"'", "'"},
       {u"a\x7F" u"b", "ab"},
+      {u"a\x01\x08\x0C\x1F" u"b", "ab"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToHtml(c.text), c.html) << Utf8(c.text);
 }
@@ -115,6 +116,8 @@ TEST(ConversionTextHtmlTest, EmptyOrMissingTextGivesAnEmptyResult) {
 TEST(ConversionTextHtmlTest, ByteEntities) {
   EXPECT_EQ(HtmlEntityOfByte(13, true).View(), "<br />");
   EXPECT_EQ(HtmlEntityOfByte(13, false).View(), "\r");
+  EXPECT_EQ(HtmlEntityOfByte(11, false).View(), "");
+  EXPECT_EQ(HtmlEntityOfByte(9, true).View(), "\t");
   EXPECT_EQ(HtmlEntityOfByte(127, true).View(), "");
   EXPECT_EQ(HtmlEntityOfByte(128, true).View(), "&euro;");
   EXPECT_EQ(HtmlEntityOfByte(153, true).View(), "&#153;");
