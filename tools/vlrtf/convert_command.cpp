@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "foundation/code_pages.h"
 #include "foundation/xerror.h"
 #include "hostabi/component_object.h"
 #include "hostabi/host_call_context.h"
@@ -56,7 +55,8 @@ constexpr const char* kHelp =
     "reads it as UTF-8 and hands it over as UTF-16 text; HTML and text results are\n"
     "written as UTF-8.\n"
     "\n"
-    "  --codepage N     the host's current code page (and its character set); 1252 by default\n"
+    "  --codepage N     the host's current code page (1252 by default); the host's\n"
+    "                   character set stays 0\n"
     "  --charset N      the function's character-set argument (-1: the host's current one);\n"
     "                   without it the overload without a character set is called\n"
     "  --html-as text|bytes  how the HTML input is handed over (bytes by default)\n"
@@ -174,13 +174,6 @@ std::u16string Widen(uint32_t codePage, std::string_view bytes) {
   return out;
 }
 
-// The character set whose code page is codePage, or 0.
-int32_t CharsetOfCodePage(uint32_t codePage) {
-  for (int32_t charset = 0; charset < 256; ++charset)
-    if (CharsetToCodePage(charset) == codePage) return charset;
-  return 0;
-}
-
 // "error NNNNN: <message> (line N)" for the HTML parser's error, whose
 // message template gives the line and the parser's message as inserts 1
 // and 2; any other error with its message text as it stands.
@@ -219,10 +212,7 @@ class Job {
     session_ = hoststub::OpenSession(context.libraryDir, &error);
     if (!session_.component) return ReportFailure(error);
     auto& control = session_.host->Control();
-    if (o_.codePage) {
-      control.SetCodePage(o_.codePage);
-      control.SetCharset(CharsetOfCodePage(o_.codePage));
-    }
+    if (o_.codePage) control.SetCodePage(o_.codePage);  // the character set stays 0
     if (session_.component->Attach(session_.host->Handle()) != 1)
       return ReportFailure("the component refused the attach");
     int answer = Call(control, input);

@@ -44,11 +44,16 @@ class VlrtfConvertTest : public ::testing::Test {
     return s.str();
   }
 
-  // Runs vlrtf with the arguments (stdin from `input` when given).
+  // Runs vlrtf with the arguments (stdin from `input` when given). The
+  // leak checker is off for it: the code-page tables the component keeps
+  // for the life of the process are unreachable once the module is
+  // unloaded, and would be reported as leaks; the in-process conversion
+  // tests check for leaks.
   RunResult Vlrtf(const std::string& args, const std::string* input = nullptr) const {
     const std::string out = Path(".stdout"), err = Path(".stderr"), in = Path(".stdin");
     if (input) Write(".stdin", *input);
-    std::string command = std::string(VL_BINARY_DIR) + "/bin/vlrtf " + args + " >" + out + " 2>" +
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VL_BINARY_DIR) +
+                          "/bin/vlrtf " + args + " >" + out + " 2>" +
                           err + (input ? " <" + in : " </dev/null");
     RunResult run;
     int status = std::system(command.c_str());

@@ -1,0 +1,137 @@
+// The six conversion functions, called through their entries as the host
+// calls them, on about 1 MB of ordinary input each; throughput in bytes of
+// input per second.
+#include <benchmark/benchmark.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "foundation/host_services.h"
+#include "foundation/ref_string.h"
+#include "host/component_object.h"
+#include "host/host_value.h"
+#include "host/language_functions.h"
+#include "hoststub/services/stub_allocator.h"
+#include "hoststub/services/stub_call_frame.h"
+#include "hoststub/services/stub_string_service.h"
+
+namespace {
+
+using namespace vl;
+
+constexpr size_t kInputBytes = 1 << 20;
+
+void InstallServices() {
+  static hoststub::StubAllocator allocator;
+  static hoststub::StubStringService service;
+  gHostAllocator.store(&allocator);
+  gHostStringManager.store(&service);
+}
+
+// A letter-like RTF document: font and colour tables, paragraphs of
+// formatted text with accented characters, lines and a table row now and then.
+std::string OrdinaryRtf(size_t bytes) {
+  std::string out =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\\f0\\fs20\n";
+  for (int n = 0; out.size() < bytes; ++n) {
+    const std::string k = std::to_string(n);
+    out += "\\pard\\sa120 Paragraph " + k + ": the figures of this part are shown {\\b below}, with "
+           "{\\i caf\\'e9} and {\\cf1 r\\'e9sum\\'e9} notes\\line second line {\\f1\\fs24 in Times}.\\par\n";
+    if (n % 10 == 9)
+      out += "\\trowd\\cellx2000\\cellx4000\\intbl item " + k + "\\cell " + k + "\\cell\\row\\pard\n";
+  }
+  return out + "}";
+}
+
+std::string OrdinaryText(size_t bytes) {
+  std::string out;
+  for (int n = 0; out.size() < bytes; ++n)
+    out += "Line " + std::to_string(n) + " of the notes:  two blanks, <markup> & \"quotes\", caf\xC3\xA9 \xE2\x82\xAC.\r\n";
+  return out;
+}
+
+std::string OrdinaryHtml(size_t bytes) {
+  std::string out = "<html><head><title>Report</title></head><body>\n";
+  for (int n = 0; out.size() < bytes; ++n) {
+    const std::string k = std::to_string(n);
+    out += "<h2>Part " + k + "</h2><p>The figures of this part are shown <b>below</b>, with <i>caf&eacute;</i> "
+           "&amp; notes &#8364;.<br>Second line.</p><ul><li>first</li><li>second</li></ul>"
+           "<table><tr><td>item " + k + "</td><td>" + k + "</td></tr></table>\n";
+  }
+  return out + "</body></html>";
+}
+
+std::u16string Widen(const std::string& bytes, int32_t codePage) {
+  CRefString s = CRefString::FromMultiByte(bytes.data(), codePage, static_cast<int32_t>(bytes.size()));
+  return std::u16string(s.View());
+}
+
+// One call: the host's frame, a component object as call context, and the
+// argument array ended by a null pointer.
+void RunEntry(benchmark::State& state, hostabi::LanguageEntryFn entry, const void* argument,
+              size_t inputBytes, int32_t stringMode = 1) {
+  for (auto _ : state) {
+    hoststub::StubCallFrame frame;
+    frame.VirtualMachine().SetStringMode(stringMode);
+    CComponentObject* object = CComponentObject::Create();
+    object->SetCallContext(frame.Context());
+    hostabi::HostArgument record{argument};
+    hostabi::HostArgument* args[] = {&record, nullptr};
+    entry(frame.Block(), object, args);
+    benchmark::DoNotOptimize(frame.Host().Results().size());
+    object->DeletingDestructor(1);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inputBytes));
+}
+
+void BM_RtfToHtml(benchmark::State& state) {
+  InstallServices();
+  const std::string rtf = OrdinaryRtf(kInputBytes);
+  const std::u16string text = Widen(rtf, 1252);
+  RunEntry(state, &LangRtfToHtml, text.c_str(), rtf.size());
+}
+
+void BM_RtfToText(benchmark::State& state) {
+  InstallServices();
+  const std::string rtf = OrdinaryRtf(kInputBytes);
+  const std::u16string text = Widen(rtf, 1252);
+  RunEntry(state, &LangRtfToText, text.c_str(), rtf.size());
+}
+
+void BM_TextToHtml(benchmark::State& state) {
+  InstallServices();
+  const std::string utf8 = OrdinaryText(kInputBytes);
+  const std::u16string text = Widen(utf8, 65001);
+  RunEntry(state, &LangTextToHtml, text.c_str(), utf8.size());
+}
+
+void BM_TextToRtf(benchmark::State& state) {
+  InstallServices();
+  const std::string utf8 = OrdinaryText(kInputBytes);
+  const std::u16string text = Widen(utf8, 65001);
+  RunEntry(state, &LangTextToRtf, text.c_str(), utf8.size(), 0);
+}
+
+// HTML as the host's byte value (type 19).
+void HtmlBytes(benchmark::State& state, hostabi::LanguageEntryFn entry) {
+  InstallServices();
+  const std::string html = OrdinaryHtml(kInputBytes);
+  HostValue value;
+  value.SetType(hostabi::kTypeRefAnsiString);
+  value.SetFromBuffer(html.data(), static_cast<uint32_t>(html.size()));
+  RunEntry(state, entry, value.Record(), html.size());
+}
+
+void BM_HtmlToText(benchmark::State& state) { HtmlBytes(state, &LangHtmlToText); }
+void BM_HtmlToRtf(benchmark::State& state) { HtmlBytes(state, &LangHtmlToRtf); }
+
+BENCHMARK(BM_RtfToHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlToRtf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
