@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <new>
 
+#include "foundation/buffered_stream.h"
 #include "host/object_factory.h"
 #include "platform/file_io.h"
 #include "platform/gdi.h"
@@ -100,6 +101,15 @@ int32_t CRtfExportDriver::AddElement(hostabi::IReportElement* element) {
   {
     CElementDescription description;
     description.CopyFrom(element);
+    // A description carries RTF data only as a buffer object: plain bytes
+    // of the host travel in one made for this copy.
+    CBufferedStream plainRtf;
+    void* rtf = element->GetRtfData();
+    if (rtf != nullptr && element->IsRtfDataBuffer() == 0) {
+      const uint32_t size = element->GetRtfDataSize();
+      plainRtf.Setup(kBufferModePlain, 0, kFragmentBufferSize, 0, nullptr, nullptr, nullptr);
+      description.SetRtfData(size == 0 || plainRtf.Write(rtf, size) ? &plainRtf : nullptr);
+    }
     record.reset(CReportElement::Create(&description, false, &m_formats));
   }
   if (!record) return 0;
