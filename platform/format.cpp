@@ -312,31 +312,44 @@ void PutDouble(Sink<Ch>& out, const Spec& s, double value) {
   body.resize(n > 0 ? static_cast<size_t>(n) : 0);
 
   const bool finite = body.find_first_of("0123456789") != std::string::npos;
+  const bool hex = s.conv == 'a' || s.conv == 'A';
+  // The digits that were not asked of snprintf are zeros: they go before
+  // the exponent, or at the end. %g drops them unless # keeps them. They
+  // are only counted here and written with the output, since a precision
+  // from an argument may ask for billions of them.
+  size_t zeros = 0;
+  size_t zerosAt = body.size();
   if (finite && precision > used) {
-    // The digits that were not asked of snprintf are zeros: they go before
-    // the exponent, or at the end. %g drops them unless # keeps them.
     const bool general = s.conv == 'g' || s.conv == 'G';
     if (!general || s.alt) {
-      const size_t at = body.find_first_of("eEpP");
-      body.insert(at == std::string::npos ? body.size() : at, static_cast<size_t>(precision - used), '0');
+      // A hexadecimal mantissa has e and E among its digits.
+      const size_t at = body.find_first_of(hex ? "pP" : "eE");
+      zerosAt = at == std::string::npos ? body.size() : at;
+      zeros = static_cast<size_t>(precision - used);
     }
   }
 
   size_t signLen = 0;
   if (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) signLen = 1;
-  if ((s.conv == 'a' || s.conv == 'A') && body.size() >= signLen + 2 && body[signLen] == '0' &&
+  if (hex && body.size() >= signLen + 2 && body[signLen] == '0' &&
       (body[signLen + 1] == 'x' || body[signLen + 1] == 'X'))
     signLen += 2;
 
-  const size_t len = body.size();
+  // The body from `from` on, with its zeros in place.
+  auto writeBody = [&](size_t from) {
+    out.Write(body.data() + from, zerosAt - from);
+    out.Fill('0', zeros);
+    out.Write(body.data() + zerosAt, body.size() - zerosAt);
+  };
+  const size_t len = body.size() + zeros;
   if (s.zero && !s.left && finite && s.width > len) {
     out.Write(body.data(), signLen);
     out.Fill('0', s.width - len);
-    out.Write(body.data() + signLen, len - signLen);
+    writeBody(signLen);
     return;
   }
   if (!s.left && s.width > len) out.Fill(' ', s.width - len);
-  out.Write(body.data(), len);
+  writeBody(0);
   if (s.left && s.width > len) out.Fill(' ', s.width - len);
 }
 

@@ -126,7 +126,8 @@ TEST(FormatW, LongPrecisionIsNeverCut) {
     double value;
   };
   const Case cases[] = {{"%.600f", 1e300}, {"%.2000f", 0.1},   {"%.1500e", 1.0 / 3},
-                        {"%#.1200g", 2.0 / 3}, {"%.1200g", 0.5}, {"%.1300f", 5e-324}};
+                        {"%#.1200g", 2.0 / 3}, {"%.1200g", 0.5}, {"%.1300f", 5e-324},
+                        {"%.1200a", 1.875},    {"%.1500A", -0.9375}, {"%#.1200e", 1e-300}};
   for (const Case& c : cases) {
     const int n = std::snprintf(nullptr, 0, c.spec, c.value);
     std::string expected(static_cast<size_t>(n) + 1, '\0');
@@ -166,6 +167,23 @@ TEST(FormatW, SmallCapacityNeverOverrunsAndAnswersTheFullLength) {
   EXPECT_EQ(std::u16string(small), u"       ");
   EXPECT_EQ(FormatW(small, 8, u"%.100000d", 1), 100000u);
   EXPECT_EQ(std::u16string(small), u"0000000");
+}
+
+// A precision given as an argument can be as large as an int: the zeros it
+// asks for are counted and written while there is room, never built up in
+// memory first.
+TEST(FormatW, PrecisionFromAnArgumentIsCountedNotMaterialised) {
+  char16_t small[8];
+  EXPECT_EQ(FormatW(small, 8, u"%.*f", INT32_MAX, 1.5), 2u + INT32_MAX);
+  EXPECT_EQ(std::u16string(small), u"1.50000");
+  EXPECT_EQ(FormatW(small, 8, u"%.*e|", INT32_MAX, -2.0), 8u + INT32_MAX);
+  EXPECT_EQ(std::u16string(small), u"-2.0000");
+  EXPECT_EQ(FormatW(small, 8, u"%#.*g", INT32_MAX, 0.25), 2u + INT32_MAX);
+  EXPECT_EQ(FormatW(small, 8, u"%.*a", INT32_MAX, 1.0), 7u + INT32_MAX);
+  EXPECT_EQ(std::u16string(small), u"0x1.000");
+  char narrow[8];
+  EXPECT_EQ(FormatA(narrow, 8, "%-*.*f|", 5, INT32_MAX, 0.5), 3u + INT32_MAX);
+  EXPECT_EQ(std::string(narrow), "0.50000");
 }
 
 TEST(FormatA, NarrowTwin) {
