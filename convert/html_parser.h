@@ -107,6 +107,12 @@ class CHTMLParser : public CHTMLScanner {
   int32_t ConvertToText(CRefString& out, int32_t codePage, const char16_t* cellSeparator,
                         int32_t options) const;
 
+  // out := the RTF document of the tree, as bytes (see ConvertHTMLToRtf in
+  // html_convert_rtf.h): codePage is the output code page (-1: the host's),
+  // cellSeparator goes between table cells. Nothing without a tree.
+  // Answers 0 only when memory ran out.
+  int32_t ConvertToRtf(CRefString& out, int32_t codePage, const char16_t* cellSeparator) const;
+
   CHTMLDocument* Root() const { return m_root.get(); }
   CHTMLContainer* Current() const { return m_current; }
   int32_t CodePage() const { return m_codePage; }

@@ -53,6 +53,7 @@ CHTMLTextVisitor::CHTMLTextVisitor(int32_t documentCodePage, int32_t outputCodeP
     : m_cellSeparator(cellSeparator),
       m_documentCodePage(documentCodePage),
       m_outputCodePage(outputCodePage),
+      m_textCodePage(outputCodePage),
       m_options(options),
       m_owner(owner) {}
 
@@ -245,7 +246,7 @@ int32_t CHTMLTextVisitor::VisitText(CHTMLNode* node) {
   if (parent != nullptr && (parent->IsNamed(u"SCRIPT") || parent->IsFormControl())) return 1;
   const bool collapse = m_preformatted == nullptr;
   if (!GetHTMLTextForOutput(node, collapse ? 1 : 0, m_scratch, m_documentCodePage,
-                            m_outputCodePage)) {
+                            m_textCodePage)) {
     m_failed = true;
     return 0;
   }

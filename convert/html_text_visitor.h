@@ -128,6 +128,8 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   // after a line end, trailing blank owed to the next text).
   void WriteText(const CPlainString& text, bool collapse);
 
+  // Memory ran out: the text is incomplete.
+  void SetFailed() { m_failed = true; }
   // Appends text; false when memory ran out (the visitor has failed).
   bool Append(const char16_t* text, int32_t count);
   // Appends a separator, TAB, blank or line end: clears both flags.
@@ -140,6 +142,11 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   CPlainString m_cellSeparator;
   int32_t m_documentCodePage;
   int32_t m_outputCodePage;
+  // Texts of a document in another code page than this one are decoded
+  // again in the document's page (the output code page; a writer whose
+  // output holds every character compares with the page the texts were
+  // widened in).
+  int32_t m_textCodePage;
   int32_t m_indent = 0;
   int32_t m_ddIndent = 0;
   CHTMLNode* m_preformatted = nullptr;
