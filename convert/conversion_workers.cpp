@@ -217,6 +217,7 @@ std::unique_ptr<CHTMLParser> ParseHtmlValue(IComponentObject* context, HostValue
   uint32_t length = 0;
   CRefString holder;
   if (!ReadInputBytes(value, &bytes, &length, codePage, holder)) return nullptr;
+  if (length == 0) return nullptr;  // an empty input gives an empty result, RTF included
   // The parser and its writers take the host's text mode as their owner: a
   // null owner or not.
   auto* owner = reinterpret_cast<hostabi::HostValue*>(
@@ -249,8 +250,7 @@ CRefString HtmlToRtf(IComponentObject* context, HostValueRecord* value, int32_t 
   int32_t outputCodePage = -1;
   CodePagesOf(context, value, charset, &codePage, &outputCodePage);
   std::unique_ptr<CHTMLParser> parser = ParseHtmlValue(context, value, codePage);
-  (void)parser;
-  (void)outputCodePage;
+  if (parser && !parser->ConvertToRtf(result, outputCodePage, kCellSeparator)) throw std::bad_alloc();
   return result;
 }
 

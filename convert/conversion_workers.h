@@ -68,8 +68,9 @@ int32_t ReadInputBytes(hostabi::HostValueRecord* value, const char** bytes, uint
                        int32_t codePage, CRefString& holder);
 
 // A parser that has read the HTML of the value in codePage, or null: when
-// the value gives no bytes (nothing reported), or when the grammar rejected
-// the HTML (error 50001 raised on the context).
+// the value gives no bytes or none at all (nothing reported; an empty input
+// gives an empty result), or when the grammar rejected the HTML (error 50001
+// raised on the context).
 std::unique_ptr<CHTMLParser> ParseHtmlValue(hostabi::IComponentObject* context,
                                             hostabi::HostValueRecord* value, int32_t codePage);
 

@@ -84,6 +84,14 @@ TEST(ConversionEntriesTest, HtmlValuesWithoutBytesGiveEmptyTextWithoutError) {
   EXPECT_EQ(HtmlToTextCall(HtmlValue::OfType(hostabi::kTypeRefString)), "");
   EXPECT_EQ(HtmlToTextCall(HtmlValue::OfType(hostabi::kTypeInt32)), "");
   EXPECT_EQ(HtmlToTextCall(HtmlValue::OfType(hostabi::kTypeNone)), "");
+  // Empty bytes that may be empty (28) also give nothing, RTF included.
+  for (uint32_t type : {hostabi::kTypeRefBuffer, hostabi::kTypeRefAnsiString, hostabi::kTypeRefString}) {
+    ConversionCall call;
+    HtmlValue value = HtmlValue::EmptyBytes(type);
+    call.Value(value.Record());
+    EXPECT_TRUE(call.Run(&LangHtmlToRtf).nullString) << type;
+    EXPECT_EQ(call.ErrorLevel(), CXError::kLevelNoError);
+  }
   ConversionCall missing;
   missing.Data(nullptr);
   EXPECT_TRUE(missing.Run(&LangHtmlToText).nullString);
@@ -190,6 +198,11 @@ TEST(ConversionEntriesTest, ReadInputBytesByType) {
   HtmlValue raw = HtmlValue::Bytes(hostabi::kTypeRefBuffer, "ab");
   EXPECT_EQ(ReadInputBytes(raw.Record(), &bytes, &length, 1252, holder), 1);
   EXPECT_EQ(std::string(bytes, length), "ab");
+  HtmlValue present = HtmlValue::EmptyBytes(hostabi::kTypeRefBuffer);
+  EXPECT_EQ(ReadInputBytes(present.Record(), &bytes, &length, 1252, holder), 1);  // may be empty
+  EXPECT_EQ(length, 0u);
+  HtmlValue presentAnsi = HtmlValue::EmptyBytes(hostabi::kTypeRefAnsiString);
+  EXPECT_EQ(ReadInputBytes(presentAnsi.Record(), &bytes, &length, 1252, holder), 0);  // must not
   HtmlValue none = HtmlValue::OfType(hostabi::kTypeRefBuffer);
   EXPECT_EQ(ReadInputBytes(none.Record(), &bytes, &length, 1252, holder), 0);
   EXPECT_EQ(bytes, nullptr);

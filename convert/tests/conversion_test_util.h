@@ -60,6 +60,15 @@ class HtmlValue {
     if (!bytes.empty()) v.value_.SetFromBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return v;
   }
+  // Bytes that are there but empty: a buffer of length 0.
+  static HtmlValue EmptyBytes(uint32_t type) {
+    HtmlValue v;
+    v.value_.SetType(type);
+    CRefString empty;
+    empty.AllocRaw(4, nullptr, 0);
+    v.value_.SetValue(&empty.data);
+    return v;
+  }
   static HtmlValue OfType(uint32_t type) {
     HtmlValue v;
     v.value_.SetType(type);
@@ -107,7 +116,6 @@ class ConversionCall {
     static const hoststub::CapturedResult kNone{};
     return frame_.Host().Results().size() == 1 ? frame_.Host().Results()[0] : kNone;
   }
-  size_t ResultCount() const { return const_cast<hoststub::StubCallFrame&>(frame_).Host().Results().size(); }
   uint32_t Answer() const { return answer_; }
 
   CComponentObject* Object() { return object_; }
