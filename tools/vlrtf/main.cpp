@@ -5,6 +5,7 @@
 
 #include "tools/vlrtf/cli.h"
 #include "tools/vlrtf/convert_command.h"
+#include "tools/vlrtf/export_command.h"
 #include "tools/vlrtf/host_commands.h"
 #include "tools/vlrtf/html_tree_command.h"
 #include "tools/vlrtf/library_dir.h"
@@ -34,6 +35,7 @@ constexpr Command kCommands[] = {
     {"html2rtf", vl::vlrtf::RunHtmlToRtfCommand, vl::vlrtf::kHtmlToRtfUsage},
     {"text2html", vl::vlrtf::RunTextToHtmlCommand, vl::vlrtf::kTextToHtmlUsage},
     {"text2rtf", vl::vlrtf::RunTextToRtfCommand, vl::vlrtf::kTextToRtfUsage},
+    {"export", vl::vlrtf::RunExportCommand, vl::vlrtf::kExportUsage},
 };
 
 int Usage(const char* what) {

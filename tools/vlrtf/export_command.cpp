@@ -1,0 +1,170 @@
+#include "tools/vlrtf/export_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hostabi/export_driver.h"
+#include "hoststub/report/report_feeder.h"
+#include "hoststub/services/component_loader.h"
+#include "platform/codepage.h"
+
+namespace vl::vlrtf {
+namespace {
+
+constexpr uint32_t kExportDriverKind = 0;
+constexpr uint32_t kMaxDpi = 10000;
+
+constexpr const char* kHelp =
+    "\n"
+    "Exports REPORT, a report in the report feeder's line format, to OUT.rtf with the\n"
+    "component's export driver. OUT.rtf is written under a temporary name and renamed\n"
+    "only when every call of the document cycle succeeded; '-' writes to standard output.\n"
+    "\n"
+    "  --frames       absolutely positioned frames instead of flowing text\n"
+    "  --rtl          right-to-left paragraphs\n"
+    "  --dpi N        the screen's resolution (96 by default), which sets picture sizes\n"
+    "  --codepage N   the host's current code page (1252 by default)\n";
+
+struct Options {
+  std::string report;
+  std::string output;
+  hoststub::FeedOptions feed;
+  uint32_t dpi = 0;
+  uint32_t codePage = 0;
+};
+
+int Usage(const std::string& what) { return ReportUsage(what, kExportUsage); }
+
+std::u16string Utf16(const std::string& utf8) {
+  const auto n = static_cast<int32_t>(utf8.size());
+  const int32_t units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n, nullptr, 0);
+  std::u16string out(static_cast<size_t>(units > 0 ? units : 0), u'\0');
+  if (units > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n, out.data(), units);
+  return out;
+}
+
+bool CopyToStandardOutput(const std::string& path) {
+  FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  char buffer[65536];
+  bool ok = true;
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, stdout) == n && ok;
+  ok = !std::ferror(in) && std::fflush(stdout) == 0 && ok;
+  std::fclose(in);
+  return ok;
+}
+
+// Where the driver writes: a temporary file beside the output (or in the
+// temporary folder for standard output), or the output itself when it is
+// not a regular file (a device such as /dev/full).
+struct Target {
+  std::string path;
+  bool temporary = false;
+};
+
+// The temporary name is made, not created: the driver creates the file, so
+// that an output the driver cannot create is its BeginDocument's failure.
+void PrepareTarget(const std::string& output, Target* target) {
+  struct stat info{};
+  if (output != "-" && ::stat(output.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    target->path = output;
+    return;
+  }
+  const std::string suffix = ".vlrtf-" + std::to_string(::getpid()) + ".tmp";
+  const char* folder = std::getenv("TMPDIR");
+  target->path = output == "-" ? std::string(folder != nullptr ? folder : "/tmp") + "/export" + suffix : output + suffix;
+  target->temporary = true;
+}
+
+// Moves a finished temporary file to the output, or removes it. False, with
+// errno saying why, when the output could not be written.
+bool FinishTarget(const Target& target, const std::string& output, bool succeeded) {
+  if (!target.temporary) return succeeded;
+  bool ok = succeeded;
+  if (ok) ok = output == "-" ? CopyToStandardOutput(target.path) : ::rename(target.path.c_str(), output.c_str()) == 0;
+  if (!ok || output == "-") {
+    const int saved = errno;
+    ::unlink(target.path.c_str());
+    errno = saved;
+  }
+  return ok;
+}
+
+int Export(const Options& o, const Context& context) {
+  hoststub::Report report;
+  std::string error;
+  if (!hoststub::LoadReport(o.report, &report, &error)) return ReportFailure(o.report + ": " + error);
+  // The component reads the screen's resolution from its environment.
+  if (o.dpi != 0) ::setenv("VL_SCREEN_DPI", std::to_string(o.dpi).c_str(), 1);
+
+  hoststub::HostSession session = hoststub::OpenSession(context.libraryDir, &error);
+  if (!session.component) return ReportFailure(error);
+  if (o.codePage != 0) session.host->Control().SetCodePage(o.codePage);
+  if (session.component->Attach(session.host->Handle()) != 1) return ReportFailure("the component refused the attach");
+
+  int answer = kExitOk;
+  auto* driver =
+      static_cast<hostabi::IExportDriver*>(session.component->Entries().queryProxy(kExportDriverKind));
+  Target target;
+  if (driver == nullptr) {
+    answer = ReportFailure("pQueryProxy(0) gave no export driver");
+  } else {
+    PrepareTarget(o.output, &target);
+    const hoststub::FeedResult result = hoststub::FeedReport(driver, report, Utf16(target.path), o.feed);
+    driver->Destroy();
+    driver = nullptr;
+    if (!result.ok) {
+      FinishTarget(target, o.output, false);
+      answer = ReportFailure(result.failedCall + " failed: no file written");
+    } else if (!FinishTarget(target, o.output, true)) {
+      answer = ReportFailure("cannot write " + o.output + ": " + std::strerror(errno));
+    }
+  }
+  if (driver != nullptr) driver->Destroy();
+  session.component->Detach();
+  session.Close();
+  return answer;
+}
+
+}  // namespace
+
+int RunExportCommand(const Args& args, const Context& context) {
+  Options o;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::printf("usage: vlrtf %s\n%s", kExportUsage, kHelp);
+      return kExitOk;
+    } else if (a == "--frames") {
+      o.feed.frames = true;
+    } else if (a == "--rtl") {
+      o.feed.rightToLeft = true;
+    } else if (a == "--dpi" && i + 1 < args.size()) {
+      if (!ParseNumber(args[++i], &o.dpi) || o.dpi == 0 || o.dpi > kMaxDpi)
+        return Usage("the resolution is 1 to " + std::to_string(kMaxDpi) + ": " + args[i]);
+    } else if (a == "--codepage" && i + 1 < args.size()) {
+      if (!ParseNumber(args[++i], &o.codePage) || !IsValidCodePage(o.codePage))
+        return Usage("unknown code page " + args[i]);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option " + a);
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return Usage("export takes a report and an output file");
+  o.report = files[0];
+  o.output = files[1];
+  return Export(o, context);
+}
+
+}  // namespace vl::vlrtf
