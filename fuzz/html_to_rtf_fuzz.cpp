@@ -1,0 +1,95 @@
+// Fuzzes HTML to RTF: any bytes are parsed and written as an RTF document.
+// The first byte picks the host's code page, the document's code page, the
+// cell separator and whether the conversion has an owner. Whatever the
+// input, the conversion succeeds, the document never declares UTF-8, and
+// our own tokenizer reads it to its end with every group closed.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "convert/html_parser.h"
+#include "foundation/host_services.h"
+#include "foundation/ref_string.h"
+#include "hoststub/services/stub_allocator.h"
+#include "hoststub/services/stub_string_service.h"
+#include "richtext/rtf_sink.h"
+#include "richtext/rtf_text_tokenizer.h"
+
+namespace {
+
+vl::hoststub::StubStringService& Service() {
+  static vl::hoststub::StubStringService* service = [] {
+    auto* s = new vl::hoststub::StubStringService();
+    vl::gHostStringManager.store(s);
+    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());
+    return s;
+  }();
+  return *service;
+}
+
+// Takes every word and byte; counts closing braces with no group open.
+class BalanceSink : public vl::IRtfSink {
+ public:
+  int32_t Begin() override { return 1; }
+  int32_t SetOutputFileName(const char16_t*) override { return 1; }
+  int32_t OnChar(int32_t) override { return 1; }
+  int32_t OnUnicodeChar(char16_t) override { return 1; }
+  int32_t End() override { return 1; }
+  int32_t OnControlSymbol(int32_t) override { return 1; }
+  int32_t OnControlWord(const char*, int32_t, int32_t) override { return vl::kRtfWordDone; }
+  int32_t SetState(vl::RtfState*) override { return 1; }
+  int32_t OnGroupEnd(const vl::RtfState* restored) override {
+    if (restored == nullptr) ++unopened;
+    return 1;
+  }
+  int32_t OnColorTableEntryEnd() override { return 1; }
+  int32_t OnFontTableEntryEnd(const char16_t*) override { return 1; }
+  int32_t SetBackgroundColor(int32_t) override { return 1; }
+  int32_t OnHyperlink(const char16_t*) override { return 1; }
+  int32_t BeforeChar() override { return 1; }
+  int32_t WriteMarkup(const char16_t*) override { return 1; }
+  int32_t OnPictureData(const char*, int32_t, int64_t) override { return 1; }
+
+  int32_t unopened = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const uint32_t kHostPages[] = {1252, 65001, 932, 1251};
+  static const int32_t kDocumentPages[] = {1252, 65001, 932, 1253};
+  uint8_t control = 0;
+  if (size > 0) {
+    control = data[0];
+    ++data;
+    --size;
+  }
+  Service().SetCodePage(kHostPages[control & 3]);
+  static int owner;
+  vl::CHTMLParser parser(nullptr, control & 0x10 ? reinterpret_cast<vl::hostabi::HostValue*>(&owner)
+                                                 : nullptr);
+  parser.Parse(kDocumentPages[(control >> 2) & 3], data, size);
+  vl::CRefString out;
+  const char16_t* separator = control & 0x20 ? u" {|} " : control & 0x40 ? u"\r\n" : u"\t";
+  if (!parser.ConvertToRtf(out, control & 0x80 ? 65001 : -1, separator)) {
+    __builtin_trap();  // nothing but memory may fail
+  }
+  const std::string_view rtf = out.ByteView();
+  // The header and tables, in front of the generator group (faces hold no
+  // backslash or brace, so the words found there are the writer's own).
+  const std::string_view tables = rtf.substr(0, rtf.find("{\\*\\generator"));
+  if (rtf.substr(0, 12) != "{\\rtf1\\ansi\\" || tables.find("\\ansicpg65001") != rtf.npos ||
+      tables.find("\\fcharset65001") != rtf.npos) {
+    __builtin_trap();
+  }
+  vl::CRtfTextTokenizer tokenizer;
+  BalanceSink sink;
+  tokenizer.AddSink(&sink);
+  tokenizer.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
+  if (tokenizer.Begin() != 1 || tokenizer.Run() != 1) __builtin_trap();
+  if (tokenizer.SavedCount() != 0 || sink.unopened != 0 || tokenizer.Position() != rtf.size()) {
+    __builtin_trap();
+  }
+  tokenizer.End();
+  return 0;
+}
