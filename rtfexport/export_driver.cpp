@@ -66,7 +66,8 @@ int32_t CRtfExportDriver::BeginDocument(const char16_t* fileName, hostabi::IDriv
   if (!m_file.Open(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS,
                    FILE_FLAG_RANDOM_ACCESS, nullptr))
     return 0;
-  if (!m_file.Printf(u"{\\rtf")) {
+  // The first bytes reach the file now: an output that takes no bytes fails here.
+  if (!m_file.Printf(u"{\\rtf") || !m_file.FlushPending()) {
     m_file.Close();
     return 0;
   }

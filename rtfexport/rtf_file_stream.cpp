@@ -47,13 +47,32 @@ bool AppendFormat(std::u16string& out, const char16_t* format, ...) {
   return ok;
 }
 
+CRtfFileStream::~CRtfFileStream() { FlushPending(); }
+
 void* CRtfFileStream::DeletingDestructor(uint32_t flags) {
   this->~CRtfFileStream();
   if (flags & 1) ::operator delete(this);
   return this;
 }
 
+bool CRtfFileStream::FlushPending() {
+  if (m_pending.empty()) return true;
+  DWORD done = 0;
+  const BOOL ok = CStreamHolder::Write(m_pending.data(), static_cast<DWORD>(m_pending.size()), &done);
+  const bool whole = ok && done == m_pending.size();
+  m_pending.clear();
+  if (!whole) m_failed = true;
+  return whole;
+}
+
+BOOL CRtfFileStream::Open(const char16_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+                          DWORD* created) {
+  FlushPending();
+  return CStreamHolder::Open(path, access, share, disposition, flags, created);
+}
+
 void CRtfFileStream::Close() {
+  FlushPending();
   IStream* stream = Stream();
   if (stream == nullptr) return;
   stream->Close();
@@ -61,21 +80,105 @@ void CRtfFileStream::Close() {
   if (stream->IsOpen()) m_failed = true;
 }
 
+BOOL CRtfFileStream::Reopen(DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  FlushPending();
+  return CStreamHolder::Reopen(access, share, disposition, flags);
+}
+
 BOOL CRtfFileStream::Write(const void* bytes, DWORD count, DWORD* written) {
-  DWORD done = 0;
-  const BOOL ok = CStreamHolder::Write(bytes, count, &done);
-  if (written != nullptr) *written = done;
-  return Note(ok && done == count);
+  if (written != nullptr) *written = 0;
+  if (Stream() == nullptr) return Note(0);
+  if (m_pending.size() + count > kRtfFileBufferSize && !FlushPending()) return 0;
+  if (count >= kRtfFileBufferSize) {
+    DWORD done = 0;
+    const BOOL ok = CStreamHolder::Write(bytes, count, &done);
+    if (written != nullptr) *written = done;
+    return Note(ok && done == count);
+  }
+  try {
+    m_pending.append(static_cast<const char*>(bytes), count);
+  } catch (const std::bad_alloc&) {
+    return Note(0);
+  }
+  if (written != nullptr) *written = count;
+  return 1;
 }
 
 BOOL CRtfFileStream::WriteAt(int64_t position, const void* bytes, DWORD count, DWORD* written) {
+  if (written != nullptr) *written = 0;
+  if (!FlushPending()) return 0;
   DWORD done = 0;
   const BOOL ok = CStreamHolder::WriteAt(position, bytes, count, &done);
   if (written != nullptr) *written = done;
   return Note(ok && done == count);
 }
 
-BOOL CRtfFileStream::Seek(int64_t distance, DWORD origin) { return Note(CStreamHolder::Seek(distance, origin)); }
+BOOL CRtfFileStream::Read(void* bytes, DWORD count, DWORD* read) {
+  FlushPending();
+  return CStreamHolder::Read(bytes, count, read);
+}
+
+BOOL CRtfFileStream::ReadAt(int64_t position, void* bytes, DWORD count, DWORD* read) {
+  FlushPending();
+  return CStreamHolder::ReadAt(position, bytes, count, read);
+}
+
+BOOL CRtfFileStream::Seek(int64_t distance, DWORD origin) {
+  if (!FlushPending()) return 0;
+  return Note(CStreamHolder::Seek(distance, origin));
+}
+
+uint64_t CRtfFileStream::GetSize() {
+  FlushPending();
+  return CStreamHolder::GetSize();
+}
+
+uint64_t CRtfFileStream::SeekToEnd() {
+  FlushPending();
+  return CStreamHolder::SeekToEnd();
+}
+
+BOOL CRtfFileStream::Flush() { return FlushPending() && CStreamHolder::Flush(); }
+
+BOOL CRtfFileStream::Truncate(int64_t position, DWORD fromEnd) {
+  FlushPending();
+  return CStreamHolder::Truncate(position, fromEnd);
+}
+
+BOOL CRtfFileStream::Extend(int64_t count) {
+  FlushPending();
+  return CStreamHolder::Extend(count);
+}
+
+BOOL CRtfFileStream::VPrintfA(const char* format, va_list args) {
+  if (!FlushPending()) return 0;
+  return Note(CStreamHolder::VPrintfA(format, args));
+}
+
+BOOL CRtfFileStream::ReadLineW(char16_t* line, DWORD capacity, DWORD* truncated, DWORD flags) {
+  FlushPending();
+  return CStreamHolder::ReadLineW(line, capacity, truncated, flags);
+}
+
+BOOL CRtfFileStream::ReadLineA(char* line, DWORD capacity, DWORD* truncated, DWORD flags) {
+  FlushPending();
+  return CStreamHolder::ReadLineA(line, capacity, truncated, flags);
+}
+
+BOOL CRtfFileStream::CopyTo(CStreamHolder* destination, int64_t count) {
+  FlushPending();
+  return CStreamHolder::CopyTo(destination, count);
+}
+
+uint64_t CRtfFileStream::GetPosition() {
+  FlushPending();
+  return CStreamHolder::GetPosition();
+}
+
+void CRtfFileStream::ReleaseStream() {
+  FlushPending();
+  CStreamHolder::ReleaseStream();
+}
 
 BOOL CRtfFileStream::VPrintfW(const char16_t* format, va_list args) {
   std::u16string text;

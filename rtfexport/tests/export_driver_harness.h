@@ -42,7 +42,8 @@ class MemoryDriver {
   }
 
   // Everything written so far.
-  std::string Bytes() const {
+  std::string Bytes() {
+    if (driver != nullptr) driver->File().FlushPending();
     const uint8_t* data = stream->GetBuffer();
     return data != nullptr ? std::string(reinterpret_cast<const char*>(data), stream->GetSize()) : std::string();
   }

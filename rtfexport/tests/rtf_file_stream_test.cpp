@@ -24,7 +24,8 @@ class RtfFileStream : public ::testing::Test {
     file.ReleaseStream();
     memory->Release();
   }
-  std::string Written() const {
+  std::string Written() {
+    file.FlushPending();
     return std::string(reinterpret_cast<const char*>(memory->GetBuffer()), memory->GetSize());
   }
 
@@ -64,10 +65,13 @@ TEST(RtfFileStreamFailures, FirstFailureIsKept) {
   CRtfFileStream file;
   file.Attach(failing);
   ASSERT_TRUE(file.Open(u"f", GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr));
+  // Writes are gathered; the failure shows when they are handed on.
   EXPECT_TRUE(file.Printf(u"abc"));
+  EXPECT_TRUE(file.Printf(u"de"));
   EXPECT_FALSE(file.Failed());
-  EXPECT_FALSE(file.Printf(u"de"));
+  EXPECT_FALSE(file.FlushPending());
   EXPECT_TRUE(file.Failed());
+  EXPECT_EQ(failing->Bytes(), "abcd");
   // Later writes that would fit do not clear it.
   EXPECT_TRUE(file.WriteAt(0, "x", 1, nullptr));
   EXPECT_TRUE(file.Failed());
@@ -79,6 +83,22 @@ TEST(RtfFileStreamFailures, FirstFailureIsKept) {
   EXPECT_FALSE(file.WriteBytes("y", 1));
   EXPECT_TRUE(file.Failed());
   failing->Release();
+}
+
+TEST_F(RtfFileStream, PendingBytesReachTheStreamInOrder) {
+  ASSERT_TRUE(file.Printf(u"0123456789"));
+  EXPECT_EQ(memory->GetSize(), 0u);  // still gathered
+  EXPECT_EQ(file.GetPosition(), 10u);
+  ASSERT_TRUE(file.WriteAt(2, "ab", 2, nullptr));
+  ASSERT_TRUE(file.Seek(0, kSeekFromEnd));
+  ASSERT_TRUE(file.Printf(u"!"));
+  // A write larger than the buffer goes on at once, after what is pending.
+  const std::string big(kRtfFileBufferSize + 10, 'z');
+  ASSERT_TRUE(file.WriteBytes(big.data(), big.size()));
+  ASSERT_TRUE(file.Printf(u"end"));
+  file.Close();
+  EXPECT_EQ(Written(), "01ab456789!" + big + "end");
+  EXPECT_FALSE(file.Failed());
 }
 
 }  // namespace
