@@ -306,7 +306,19 @@ int32_t CHTMLScanner::ScanAfterEq() {
       return -1;
     }
     if (b == '>' || (b == '/' && Peek(k + 1) == '>')) {
-      // Everything since the "=" is scanned again among the attributes.
+      const int first = Peek(0);
+      if (k > 0 && first != '\'' && first != '=') {
+        // The end of the tag ends the value, as browsers read it: an
+        // unquoted URL or "+1" directly before the ">" stays one value
+        // (given back to the attribute scanner it would come apart at its
+        // first byte that cannot be part of a name). The ">" or "/>" is
+        // scanned again.
+        m_pos += k;
+        m_condition = IN_TAG;
+        return Emit(TOK_TEXT);
+      }
+      // A single-quoted value or a second "=" is scanned again among the
+      // attributes, which read 'x' as x and "=" as a token of its own.
       m_giveBackEnd = m_base + m_pos + k;
       m_condition = IN_TAG;
       return -1;

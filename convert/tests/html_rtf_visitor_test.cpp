@@ -156,6 +156,9 @@ TEST(HTMLToRtfFonts, AFontTakesItsFaceColourAndSize) {
 TEST(HTMLToRtfFonts, RelativeSizesChangeTheDocumentsBaseLevel) {
   EXPECT_EQ(HtmlToRtfBody("<font size=\"+1\">a</font><font size=\"+1\">b</font>"),
             "{}{\\fs28\\f0 a}{\\f0 }{\\fs36\\f0 b}{\\f0 }");
+  // Unquoted, as older pages write it.
+  EXPECT_EQ(HtmlToRtfBody("<font size=+1>a</font><font size=+1>b</font>"),
+            "{}{\\fs28\\f0 a}{\\f0 }{\\fs36\\f0 b}{\\f0 }");
 }
 
 struct SizeCase {

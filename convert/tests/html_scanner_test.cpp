@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "convert/html_memory_reader.h"
 #include "convert/html_scanner.h"
@@ -44,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"<x a= b>", R"~(S T"x" T"a" = T"" T"b" E)~"},
         TokenCase{"<x a='x' >", R"~(S T"x" T"a" = T"'x'" E)~"},
         TokenCase{"<x a='x'>", R"~(S T"x" T"a" = T"x" E)~"},
-        TokenCase{"<a href=x:y/z>", R"~(S T"a" T"href" = T"x" T"y/z" E)~"},
+        TokenCase{"<a href=x:y/z>", R"~(S T"a" T"href" = T"x:y/z" E)~"},
+        TokenCase{"<font size=+1>", R"~(S T"font" T"size" = T"+1" E)~"},
+        TokenCase{"<x a=>", R"~(S T"x" T"a" = E)~"},
         TokenCase{"<a href=x:y/z >", R"~(S T"a" T"href" = T"x:y/z" E)~"},
         TokenCase{"<a href=page.htm>", R"~(S T"a" T"href" = T"page.htm" E)~"},
         TokenCase{"<x a=\"p\nq\">", R"~(S T"x" T"a" = Q"q" E)~"},
@@ -56,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"<a =b>", R"~(S T"a" = T"b" E)~"},
         TokenCase{"<br/>", R"~(S T"br/" E)~"},
         TokenCase{"<br />", R"~(S T"br" E)~"},
-        TokenCase{"<x a=1/>", R"~(S T"x" T"a" = T"1/" E)~"},
+        TokenCase{"<x a=1/>", R"~(S T"x" T"a" = T"1" E)~"},
+        TokenCase{"<a href=http://h/p/>", R"~(S T"a" T"href" = T"http://h/p" E)~"},
         TokenCase{"<x\r\n\ta\xA0" "b>", R"~(S T"x" T"a" T"b" E)~"},
         TokenCase{"<x a.b.c a..b a.>", R"~(S T"x" T"a.b.c" T"a" T"b" T"a" E)~"},
         // Tag names.
@@ -142,18 +146,19 @@ TEST(HTMLScanner, EndOfInputReturnsToInitialAndStaysAtTheEnd) {
   EXPECT_EQ(scanner.NextToken(), CHTMLScanner::kEndOfInput);
 }
 
-// A run of "=" that keeps giving values back to the attribute scanner
-// costs one pass, not one pass per "=".
-TEST(HTMLScanner, GivenBackValuesAreNotGatheredAgain) {
+// A long unquoted value of "=" and names is one value, read in one pass,
+// and the tag still ends at its ">".
+TEST(HTMLScanner, LongUnquotedValueIsOneToken) {
   std::string input = "<x a";
   for (int i = 0; i < 200000; ++i) input += "=b";
-  input += ">";
+  input += ">t";
   CMemoryReader reader(input.data(), input.size());
   CHTMLScanner scanner(&reader);
-  size_t tokens = 0;
-  while (scanner.NextToken() != CHTMLScanner::kEndOfInput) ++tokens;
-  // S x a, then "=" "b" for each pair, then E.
-  EXPECT_EQ(tokens, 3u + 2u * 200000u + 1u);
+  std::vector<int32_t> tokens;
+  for (int32_t t; (t = scanner.NextToken()) != CHTMLScanner::kEndOfInput;) tokens.push_back(t);
+  // S x a = "b=b=...b" E "t"
+  ASSERT_EQ(tokens.size(), 7u);
+  EXPECT_EQ(tokens[5], CHTMLScanner::TOK_ENDTAG);
 }
 
 TEST(HTMLMemoryReader, ReadsWhatIsLeftAndMarksTheEnd) {
