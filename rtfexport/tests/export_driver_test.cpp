@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "export_driver_harness.h"
 #include "host/object_factory.h"
@@ -58,6 +60,14 @@ TEST(ExportDriver, FactoryKindZeroMakesADriver) {
   ASSERT_NE(object, nullptr);
   auto* driver = static_cast<hostabi::IExportDriver*>(object);
   EXPECT_EQ(driver->GetInterfaceVersion(), hostabi::kExportDriverInterfaceVersion);
+  // Slot 18 answers through slot 22: the driver's own description first.
+  auto* own = static_cast<CRtfExportDriver*>(driver)->Description();
+  auto* description = CallSlot<hostabi::IReportElement*>(object, 18);
+  EXPECT_EQ(description, static_cast<hostabi::IReportElement*>(own));
+  auto* fresh = CallSlot<hostabi::IReportElement*>(object, 22);
+  EXPECT_NE(fresh, description);
+  fresh->Release();
+  description->Release();
   // Slot 21 is the deleting destructor.
   CallSlot<void*>(object, 21, uint32_t{1});
 }
@@ -404,6 +414,44 @@ TEST(ExportDriver, WritesARealFile) {
   EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
   EXPECT_NE(rtf.find("file"), std::string::npos);
   EXPECT_EQ(rtf.back(), '}');
+}
+
+// Every driver keeps its state to itself: documents exported on several
+// threads at once come out as one exported alone.
+std::string ExportOnce() {
+  MemoryDriver d;
+  d.Begin(false);
+  HeldFormat blue(u"Arial", 11, RGB(0, 0, 255));
+  auto* drawing = new hoststub::StubDrawing(3, 3, [](void* dc, const RECT& bounds) {
+    GdiPixels pixels = DeviceContextPixels(static_cast<HDC>(dc));
+    for (int32_t y = bounds.top; y < bounds.bottom; ++y)
+      for (int32_t x = bounds.left; x < bounds.right; ++x) pixels.bits[y * pixels.stride + x] = 0x123456;
+  });
+  for (int page = 0; page < 3; ++page) {
+    for (int i = 0; i < 20; ++i) {
+      HostElement text(0, (i % 4) * 40000, (i / 4) * 6000, 38000, 5000);
+      text.Text(u"cell " + std::u16string(1, static_cast<char16_t>(u'a' + i))).Format(&blue.holder);
+      if (i % 8 < 4) text.InTable();
+      d->AddElement(text.e);
+    }
+    HostElement picture(21, 0, 40000, 2000, 2000);
+    picture->SetDrawing(drawing);
+    d->AddElement(picture.e);
+    d->EndPage();
+  }
+  const std::string rtf = d.End();
+  drawing->Release();
+  return rtf;
+}
+
+TEST(ExportDriverThread, DriversOnSeveralThreadsShareNothing) {
+  const std::string alone = ExportOnce();
+  ASSERT_FALSE(alone.empty());
+  std::vector<std::string> results(4);
+  std::vector<std::thread> threads;
+  for (auto& result : results) threads.emplace_back([&result] { result = ExportOnce(); });
+  for (auto& t : threads) t.join();
+  for (const auto& result : results) EXPECT_EQ(result, alone);
 }
 
 }  // namespace
