@@ -70,31 +70,22 @@ bool ReadPixels(GdiBitmap* bitmap, std::vector<uint8_t>* infoBytes, uint32_t* co
     return false;
   }
   auto* info = reinterpret_cast<BITMAPINFO*>(infoBytes->data());
-  BITMAPINFOHEADER& h = info->bmiHeader;
-  h.biSize = sizeof(BITMAPINFOHEADER);
-  h.biWidth = record.bmWidth;
-  h.biHeight = record.bmHeight;
-  h.biPlanes = record.bmPlanes;
-  h.biBitCount = bits;
-  h.biCompression = BI_RGB;
-  h.biSizeImage = static_cast<DWORD>(imageSize);
-  h.biClrUsed = *colorCount;
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(BITMAPINFOHEADER);
+  header.biWidth = record.bmWidth;
+  header.biHeight = record.bmHeight;
+  header.biPlanes = record.bmPlanes;
+  header.biBitCount = bits;
+  header.biCompression = BI_RGB;
+  header.biSizeImage = static_cast<DWORD>(imageSize);
+  header.biClrUsed = *colorCount;
+  info->bmiHeader = header;
   HDC screen = GetDC(nullptr);
   const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(record.bmHeight), pixels->data(), info,
                               DIB_RGB_COLORS);
   if (screen != nullptr) ReleaseDC(nullptr, screen);
   // GetDIBits may have completed the header; the header written is ours.
-  h.biSize = sizeof(BITMAPINFOHEADER);
-  h.biWidth = record.bmWidth;
-  h.biHeight = record.bmHeight;
-  h.biPlanes = record.bmPlanes;
-  h.biBitCount = bits;
-  h.biCompression = BI_RGB;
-  h.biSizeImage = static_cast<DWORD>(imageSize);
-  h.biXPelsPerMeter = 0;
-  h.biYPelsPerMeter = 0;
-  h.biClrUsed = *colorCount;
-  h.biClrImportant = 0;
+  info->bmiHeader = header;
   return lines == record.bmHeight;
 }
 

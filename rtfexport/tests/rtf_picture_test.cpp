@@ -53,6 +53,19 @@ bool FindPicture(const std::string& rtf, Picture* out) {
   return true;
 }
 
+// The bitmap of the first picture of an RTF text.
+::testing::AssertionResult DibOf(const std::string& rtf, StretchDib* dib, Picture* picture = nullptr) {
+  Picture found;
+  if (!FindPicture(rtf, &found)) return ::testing::AssertionFailure() << "no picture in " << rtf;
+  Metafile metafile;
+  std::string error;
+  if (!ReadMetafile(found.bytes.data(), found.bytes.size(), &metafile, &error) || metafile.records.size() < 6 ||
+      !ReadStretchDib(metafile.records[5], dib, &error))
+    return ::testing::AssertionFailure() << error;
+  if (picture != nullptr) *picture = found;
+  return ::testing::AssertionSuccess();
+}
+
 class RtfPicture : public ::testing::Test {
  protected:
   void SetUp() override { SetScreenResolution(96); }
@@ -139,12 +152,8 @@ TEST_F(RtfPicture, DrawingThatKeepsItsSizeIsPaintedAtLeastThatLarge) {
   const std::string rtf = Export(drawing, 1100, 800, false);
   drawing->Release();
   Picture picture;
-  ASSERT_TRUE(FindPicture(rtf, &picture));
-  Metafile metafile;
-  std::string error;
-  ASSERT_TRUE(ReadMetafile(picture.bytes.data(), picture.bytes.size(), &metafile, &error)) << error;
   StretchDib dib;
-  ASSERT_TRUE(ReadStretchDib(metafile.records[5], &dib, &error)) << error;
+  ASSERT_TRUE(DibOf(rtf, &dib, &picture));
   EXPECT_EQ(dib.width, 10);
   EXPECT_EQ(dib.height, 8);
   // The goal size stays the element's.
@@ -189,13 +198,8 @@ TEST_F(RtfPicture, WithoutAScreenTheResolutionIsOneDotPerInch) {
   // 1 dpi: a picture needs 25400 micrometres a pixel.
   const std::string rtf = Export(drawing, 76200, 50800);
   drawing->Release();
-  Picture picture;
-  ASSERT_TRUE(FindPicture(rtf, &picture)) << rtf;
-  Metafile metafile;
-  std::string error;
-  ASSERT_TRUE(ReadMetafile(picture.bytes.data(), picture.bytes.size(), &metafile, &error)) << error;
   StretchDib dib;
-  ASSERT_TRUE(ReadStretchDib(metafile.records[5], &dib, &error)) << error;
+  ASSERT_TRUE(DibOf(rtf, &dib));
   EXPECT_EQ(dib.width, 3);
   EXPECT_EQ(dib.height, 2);
 }
