@@ -144,6 +144,9 @@ TEST(ExportDriver, CallsOutOfTurnAnswerZeroAndChangeNothing) {
   const std::string rtf = d.End();
   EXPECT_NE(rtf.find("kept"), std::string::npos);
   EXPECT_EQ(d->EndDocument(), 0);  // already ended
+  // The driver can write another document, which starts afresh.
+  ASSERT_EQ(d.Begin(false), 1);
+  EXPECT_EQ(d.End(), kEmptyFlow);
 }
 
 TEST(ExportDriver, LinesAndRectanglesAreNotListed) {
