@@ -128,6 +128,10 @@ class CRtfExportDriver final : public CExportDriver {
  private:
   // The paragraph words that follow every paragraph reset: "\rtlpar" or "".
   const char16_t* Rtl() const { return m_rightToLeft ? u"\\rtlpar" : u""; }
+  // The words that place an element's paragraph: its frame in frames mode,
+  // the table flag for a cell in flow mode, and the reading direction. A
+  // rich-text fragment gets them again after each of its own \pard.
+  std::string ParagraphWords(CReportElement* e);
   // The element's colour-table position for its "\cf" and "\brdrcf" words.
   int32_t ColorPosition(int32_t formatIndex) const;
   // Makes room for `more` elements; false when memory is short.

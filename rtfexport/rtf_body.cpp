@@ -1,8 +1,11 @@
 // The body of the document: frames mode and flow mode, the spacing lines of
 // flow mode, and the writers of one element.
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "rtfexport/export_driver.h"
+#include "rtfexport/rtf_paragraph_words.h"
 
 namespace vl {
 
@@ -52,9 +55,10 @@ void CRtfExportDriver::WriteFramesBody() {
     // Frames at the same place would merge into one.
     if (previous != nullptr && e->GetX() == previous->GetX() && e->GetY() == previous->GetY())
       m_file.Printf(u"\\par \\pard%s", Rtl());
-    m_file.Printf(u"\\par \\pard\\plain%s\\posx%d\\posy%d\\absw%d\\absh-%d%s ", Rtl(), MicrometresToTwips(e->GetX()),
-                  MicrometresToTwips(e->GetY()), MicrometresToTwips(e->GetWidth()) + 1,
-                  MicrometresToTwips(e->GetHeight()), AlignmentWord(GetAlignment(e)));
+    const std::string frame = ParagraphWords(e);
+    m_file.Printf(u"\\par \\pard\\plain");
+    m_file.WriteBytes(frame.data(), frame.size());
+    m_file.Printf(u"%s ", AlignmentWord(GetAlignment(e)));
     WriteElement(e);
     previous = e;
   }
@@ -142,7 +146,29 @@ void CRtfExportDriver::WriteRichText(CReportElement* e) {
     m_file.MarkFailed();
     return;
   }
-  if (fragment.Size() > 0) m_file.WriteBytes(fragment.Data(), fragment.Size());
+  if (fragment.Size() == 0) return;
+  // Its paragraphs stay in the element's frame or table cell.
+  const std::string words = ParagraphWords(e);
+  const std::string_view bytes(reinterpret_cast<const char*>(fragment.Data()), fragment.Size());
+  if (words.empty()) {
+    m_file.WriteBytes(bytes.data(), bytes.size());
+    return;
+  }
+  const std::string kept = KeepParagraphWords(bytes, words);
+  m_file.WriteBytes(kept.data(), kept.size());
+}
+
+std::string CRtfExportDriver::ParagraphWords(CReportElement* e) {
+  char words[160];
+  const char* rtl = m_rightToLeft ? "\\rtlpar" : "";
+  if (m_frames) {
+    std::snprintf(words, sizeof words, "%s\\posx%d\\posy%d\\absw%d\\absh-%d", rtl, MicrometresToTwips(e->GetX()),
+                  MicrometresToTwips(e->GetY()), MicrometresToTwips(e->GetWidth()) + 1,
+                  MicrometresToTwips(e->GetHeight()));
+  } else {
+    std::snprintf(words, sizeof words, "%s%s", e->IsInTable() ? "\\intbl" : "", rtl);
+  }
+  return words;
 }
 
 void CRtfExportDriver::WriteAndFree(std::u16string* text) {

@@ -364,6 +364,44 @@ TEST(RtfBody, RichTextFragmentsAreCopiedWithTheirFonts) {
   EXPECT_EQ(Count(body, "{"), Count(body, "}") - 1) << body;  // the document's own brace closes
 }
 
+// A fragment's own \pard would take its paragraphs out of the frame (readers
+// then scatter them over the page): the frame words follow every \pard.
+TEST(RtfBody, RichTextParagraphsStayInTheirFrame) {
+  MemoryDriver d;
+  ASSERT_EQ(d.Begin(true), 1);
+  HostElement rich(30, 10000, 20000, 50000, 5000);
+  rich->KeepRtfBytes("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard one\\par \\pard\\qc two\\par}");
+  rich->SetRangeStart(0);
+  rich->SetRangeLength(-1);
+  ASSERT_EQ(d->AddElement(rich.e), 1);
+  ASSERT_EQ(d->EndPage(), 1);
+  const std::string body = BodyOf(d.End());
+  const std::string frame = "\\posx567\\posy1134\\absw2836\\absh-283";
+  const size_t open = body.find("{\\ansi");
+  ASSERT_NE(open, std::string::npos) << body;
+  const std::string fragment = body.substr(open, body.find('}', open) - open);
+  EXPECT_EQ(Count(fragment, "\\pard"), 2u) << body;
+  EXPECT_EQ(Count(fragment, frame), 2u) << body;
+  EXPECT_NE(fragment.find("\\pard" + frame + " one"), std::string::npos) << body;
+  EXPECT_NE(fragment.find("\\pard" + frame + " \\qc two"), std::string::npos) << body;
+}
+
+// In flow mode a fragment in a table cell keeps its paragraphs in the cell.
+TEST(RtfBody, RichTextParagraphsStayInTheirCell) {
+  MemoryDriver d;
+  ASSERT_EQ(d.Begin(false), 1);
+  HostElement rich(30, 10000, 20000, 50000, 5000);
+  rich->KeepRtfBytes("{\\rtf1\\pard one\\par \\pard two}");
+  rich->SetRangeStart(0);
+  rich->SetRangeLength(-1);
+  rich.InTable();
+  ASSERT_EQ(d->AddElement(rich.e), 1);
+  ASSERT_EQ(d->EndPage(), 1);
+  const std::string body = BodyOf(d.End());
+  EXPECT_NE(body.find("\\pard\\intbl one"), std::string::npos) << body;
+  EXPECT_NE(body.find("\\pard\\intbl two"), std::string::npos) << body;
+}
+
 TEST(RtfBody, BorderedBoxIsReachedOnlyDirectly) {
   MemoryDriver d;
   ASSERT_EQ(d.Begin(false, true), 1);
