@@ -49,4 +49,15 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
+bool ReadInput(const std::string& path, std::string* bytes) {
+  FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes->append(buffer, n);
+  const bool ok = !std::ferror(f);
+  if (f != stdin) std::fclose(f);
+  return ok;
+}
+
 }  // namespace vl::vlrtf

@@ -33,4 +33,8 @@ bool ParseNumber(const std::string& text, uint32_t* out);
 
 std::string ToUtf8(std::u16string_view text);
 
+// Appends the whole file (standard input for "-") to *bytes; false when it
+// cannot be opened or read.
+bool ReadInput(const std::string& path, std::string* bytes);
+
 }  // namespace vl::vlrtf

@@ -1,9 +1,6 @@
 #include "tools/vlrtf/html_tree_command.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 #include "convert/html_parser.h"
@@ -15,17 +12,6 @@ namespace vl::vlrtf {
 namespace {
 
 int Usage(const std::string& what) { return ReportUsage(what, kHtmlTreeUsage); }
-
-bool ReadAll(const std::string& path, std::string* bytes) {
-  if (path == "-") {
-    bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 }  // namespace
 
@@ -44,7 +30,7 @@ int RunHtmlTreeCommand(const Args& args, const Context&) {
   }
   if (path.empty()) return Usage("no input");
   std::string html;
-  if (!ReadAll(path, &html)) return ReportFailure("cannot read " + path);
+  if (!ReadInput(path, &html)) return ReportFailure("cannot read " + path);
 
   InstallInProcessHost();
   CHTMLParser parser(nullptr, nullptr);

@@ -1,9 +1,6 @@
 #include "tools/vlrtf/rtfcopy_command.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 #include "richtext/rtf_copy_filter.h"
@@ -14,17 +11,6 @@ namespace vl::vlrtf {
 namespace {
 
 int Usage(const std::string& what) { return ReportUsage(what, kRtfCopyUsage); }
-
-bool ReadAll(const std::string& path, std::string* bytes) {
-  if (path == "-") {
-    bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 // "A;B;" gives the faces "A;" and "B;", as a source font table hands them over.
 void AddTargetFonts(const std::string& list, CRtfFormatList* target) {
@@ -66,7 +52,7 @@ int RunRtfCopyCommand(const Args& args, const Context&) {
   }
   if (in.empty()) return Usage("no input");
   std::string rtf;
-  if (!ReadAll(in, &rtf)) return ReportFailure("cannot read " + in);
+  if (!ReadInput(in, &rtf)) return ReportFailure("cannot read " + in);
   if (rtf.size() > UINT32_MAX) return ReportFailure(in + " is too large");
 
   InstallInProcessHost();
