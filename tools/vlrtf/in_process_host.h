@@ -1,4 +1,4 @@
-// The diagnostic commands (html-tree, rtfcopy) run pieces of the component
+// The diagnostic commands (html-tree, rtfcopy, tokens) run pieces of the component
 // inside the front end, linked from its static libraries, instead of going
 // through the loaded module. Those pieces find their host services in the
 // front end's own copy of the service globals; this installs the stand-in's
