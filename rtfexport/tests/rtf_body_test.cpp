@@ -222,8 +222,8 @@ TEST(RtfBody, FlowTableRowAfterAHeading) {
   HostElement left(0, 10000, 10000, 40000, 5000);
   HostElement right(0, 50000, 10000, 40000, 5000);
   heading.Text(u"Heading");
-  left.Text(u"L").InTable();
-  right.Text(u"R").InTable();
+  left.Text(u"Left").InTable();
+  right.Text(u"Right").InTable();
   d->AddElement(heading.e);
   d->AddElement(right.e);
   d->AddElement(left.e);
@@ -232,8 +232,8 @@ TEST(RtfBody, FlowTableRowAfterAHeading) {
             "\\plain Heading\\par \\pard"
             "\\fs20\\par \\pard\\fs14\\par \\pard"
             "\\trowd\\trleft567\\trrh-283\\cellx2835\\cellx5103"
-            "\\plain \\pard\\intbl L\\cell"
-            "\\plain \\pard\\intbl R\\cell\\row\\pard"
+            "\\plain \\pard\\intbl Left\\cell"
+            "\\plain \\pard\\intbl Right\\cell\\row\\pard"
             "\\par \\pard\\par \\pard}");
 }
 
