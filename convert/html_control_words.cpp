@@ -1,7 +1,7 @@
 #include "convert/html_control_words.h"
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace vl {
@@ -29,31 +29,52 @@ constexpr HtmlControlWord HtmlControlWords[kHtmlControlWordCount] = {
 
 namespace {
 
-// The table's indexes in name order, for a binary search: every control
-// word of a document is looked up, and most of them are not in the table.
+// The table's indexes by a hash of the name, for a lookup in one or two
+// probes: every control word of a document is looked up, and most of them
+// are not in the table.
+constexpr uint32_t HashName(const char* name, size_t& length) {
+  uint32_t h = 2166136261u;
+  size_t n = 0;
+  for (; name[n] != 0; ++n) h = (h ^ static_cast<uint8_t>(name[n])) * 16777619u;
+  length = n;
+  return h;
+}
+
 struct NameIndex {
-  std::array<int8_t, kHtmlControlWordCount> order{};
+  static constexpr uint32_t kSlots = 256;  // a power of two, about three times the words
+  std::array<int8_t, kSlots> slot{};
+  std::array<uint8_t, kHtmlControlWordCount> length{};
   constexpr NameIndex() {
-    for (int32_t i = 0; i < kHtmlControlWordCount; ++i) order[i] = static_cast<int8_t>(i);
-    std::sort(order.begin(), order.end(), [](int8_t a, int8_t b) {
-      return std::string_view(HtmlControlWords[a].name) < std::string_view(HtmlControlWords[b].name);
-    });
+    for (int8_t& s : slot) s = -1;
+    for (int32_t i = 0; i < kHtmlControlWordCount; ++i) {
+      size_t n = 0;
+      uint32_t at = HashName(HtmlControlWords[i].name, n) & (kSlots - 1);
+      length[i] = static_cast<uint8_t>(n);
+      while (slot[at] >= 0) at = (at + 1) & (kSlots - 1);
+      slot[at] = static_cast<int8_t>(i);
+    }
   }
 };
+
+// So a name matches at most one word.
+static_assert([] {
+  for (int32_t i = 0; i < kHtmlControlWordCount; ++i)
+    for (int32_t j = 0; j < i; ++j)
+      if (std::string_view(HtmlControlWords[i].name) == std::string_view(HtmlControlWords[j].name)) return false;
+  return true;
+}(), "the names of the table are distinct");
 
 }  // namespace
 
 int32_t FindHtmlControlWord(const char* name) {
-  static constexpr NameIndex index;
+  static constexpr NameIndex kIndex;
   if (name == nullptr) return -1;
-  const std::string_view key(name);
-  const int8_t* first = index.order.data();
-  const int8_t* last = first + kHtmlControlWordCount;
-  const int8_t* it = std::lower_bound(first, last, key, [](int8_t i, std::string_view k) {
-    return std::string_view(HtmlControlWords[i].name) < k;
-  });
-  if (it != last && std::string_view(HtmlControlWords[*it].name) == key) return *it;
-  return -1;
+  size_t length = 0;
+  for (uint32_t at = HashName(name, length) & (NameIndex::kSlots - 1);; at = (at + 1) & (NameIndex::kSlots - 1)) {
+    const int8_t i = kIndex.slot[at];
+    if (i < 0) return -1;
+    if (kIndex.length[i] == length && std::memcmp(HtmlControlWords[i].name, name, length) == 0) return i;
+  }
 }
 
 }  // namespace vl

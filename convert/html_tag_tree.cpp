@@ -1,7 +1,9 @@
 #include "convert/html_tag_tree.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <new>
-#include <string>
 
 #include "foundation/host_services.h"
 #include "platform/utf16.h"
@@ -10,10 +12,56 @@ namespace vl {
 
 namespace {
 
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool AllAsciiLetters(std::u16string_view s) {
+  for (char16_t c : s)
+    if (!IsAsciiLetter(c)) return false;
+  return true;
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
 // The host's comparison ignoring case (its French locale mapping); before
-// the host's services exist, case alone is ignored.
+// the host's services exist, case alone is ignored. Words of ASCII letters
+// only (tag names) are equal ignoring case exactly when their letters are,
+// so they are compared here without a round trip to the host.
+bool IsAsciiAlnum(char16_t c) { return IsAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
+
+// Whether two ASCII texts differ in their letters and digits (case aside):
+// then no comparison ignoring case takes them for equal, since letters and
+// digits are never ignored and each has a weight of its own. Texts with
+// other characters are left to the host.
+bool LettersAndDigitsDiffer(std::u16string_view a, std::u16string_view b) {
+  size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && a[i] < 0x80 && !IsAsciiAlnum(a[i])) ++i;
+    while (j < b.size() && b[j] < 0x80 && !IsAsciiAlnum(b[j])) ++j;
+    if (i == a.size() || j == b.size()) break;
+    if (a[i] >= 0x80 || b[j] >= 0x80) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[j])) return true;
+    ++i;
+    ++j;
+  }
+  // At most one side has letters or digits left (or characters beyond ASCII).
+  const bool aLeft = i < a.size();
+  const bool bLeft = j < b.size();
+  for (; i < a.size(); ++i)
+    if (a[i] >= 0x80) return false;
+  for (; j < b.size(); ++j)
+    if (b[j] >= 0x80) return false;
+  return aLeft != bLeft;
+}
+
 bool SameNoCase(std::u16string_view a, std::u16string_view b) {
   if (a == b) return true;
+  if (AllAsciiLetters(a) && AllAsciiLetters(b)) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+  }
+  if (LettersAndDigitsDiffer(a, b)) return false;
   if (hostabi::IHostStringManager* strings = HostStringManager()) {
     return strings->Compare(0x040C, 1, a.data(), static_cast<int32_t>(a.size()), b.data(),
                             static_cast<int32_t>(b.size())) == 0;
@@ -32,39 +80,88 @@ std::u16string_view TrimBlanks(std::u16string_view s) {
   return s;
 }
 
-struct TagAttribute {
-  std::u16string_view name;
-  std::u16string_view value;
-};
-
-// The attributes of a tag text: the tag without its last character and
-// trimmed; while a blank is left, everything up to and including the first
-// blank is dropped, the name runs to the next "=", and a value follows in
-// double quotes right after the "=" (else it is empty).
-std::vector<TagAttribute> ReadAttributes(std::u16string_view tag) {
-  std::vector<TagAttribute> out;
-  if (!tag.empty()) tag.remove_suffix(1);
-  std::u16string_view rest = TrimBlanks(tag);
-  for (;;) {
-    size_t blank = rest.find(u' ');
-    if (blank == std::u16string_view::npos) break;
-    rest.remove_prefix(blank + 1);
-    size_t equals = rest.find(u'=');
-    std::u16string_view name = rest.substr(0, equals);
-    std::u16string_view value;
-    if (equals != std::u16string_view::npos && equals + 1 < rest.size() && rest[equals + 1] == u'"') {
-      std::u16string_view quoted = rest.substr(equals + 2);
-      value = quoted.substr(0, quoted.find(u'"'));
+// Walks what Serialise writes for the children of node, in order: for each
+// child its text, then its children, then for an element its closing tag
+// ("</", the name and ">" as three pieces). put answers false to stop.
+template <typename Put>
+bool ForEachPiece(const HtmlTagNode* node, Put&& put) {
+  if (node == nullptr) return true;
+  const HtmlTagNode* cur = node->firstChild;
+  while (cur != nullptr) {
+    if (!put(cur->View())) return false;
+    if (cur->firstChild != nullptr) {
+      cur = cur->firstChild;
+      continue;
     }
-    out.push_back({TrimBlanks(name), TrimBlanks(value)});
-    // Past the name, the value, the "=" and the two quotes.
-    size_t advance = name.size() + value.size() + 3;
-    rest.remove_prefix(advance < rest.size() ? advance : rest.size());
+    // A leaf: close it and every element that ends with it.
+    for (;;) {
+      if (cur->kind == kHtmlTagElement &&
+          !(put(u"</") && put(CHtmlTagTree::TagName(cur->View())) && put(u">")))
+        return false;
+      if (cur->nextSibling != nullptr) {
+        cur = cur->nextSibling;
+        break;
+      }
+      cur = cur->parent;
+      if (cur == node || cur == nullptr) {
+        cur = nullptr;
+        break;
+      }
+    }
   }
-  return out;
+  return true;
 }
 
 }  // namespace
+
+// ---- Text pool -------------------------------------------------------------
+
+char16_t* CHtmlTagTree::TextPool::Take(size_t count, size_t room) {
+  if (static_cast<size_t>(m_limit - m_cursor) < count) {
+    size_t size = std::max({kBlockUnits, count, room});
+    if (size > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
+    // Left uninitialised: every text is written whole when it is taken.
+    m_blocks.emplace_back(new char16_t[size]);
+    m_cursor = m_blocks.back().get();
+    m_limit = m_cursor + size;
+  }
+  char16_t* taken = m_cursor;
+  m_cursor += count;
+  return taken;
+}
+
+char16_t* CHtmlTagTree::TextPool::Copy(std::u16string_view text) {
+  char16_t* copy = Take(text.size() + 1, 0);
+  std::char_traits<char16_t>::copy(copy, text.data(), text.size());
+  copy[text.size()] = 0;
+  return copy;
+}
+
+char16_t* CHtmlTagTree::TextPool::Extend(char16_t* text, size_t length, std::u16string_view more) {
+  if (more.size() > SIZE_MAX / 4 - length) throw std::bad_alloc();
+  const size_t need = length + more.size() + 1;
+  if (text + length + 1 == m_cursor && static_cast<size_t>(m_limit - m_cursor) >= more.size()) {
+    // The most recent text: it grows where it stands.
+    m_cursor += more.size();
+  } else {
+    // Moved to room for twice its size, so that it grows in place next time.
+    char16_t* moved = Take(need, need * 2);
+    std::char_traits<char16_t>::copy(moved, text, length);
+    text = moved;
+  }
+  std::char_traits<char16_t>::copy(text + length, more.data(), more.size());
+  text[length + more.size()] = 0;
+  return text;
+}
+
+void CHtmlTagTree::TextPool::Release() {
+  m_blocks.clear();
+  m_blocks.shrink_to_fit();
+  m_cursor = nullptr;
+  m_limit = nullptr;
+}
+
+// ---- Building ----------------------------------------------------------------
 
 CHtmlTagTree::CHtmlTagTree() {
   m_root.text = u"";
@@ -73,31 +170,85 @@ CHtmlTagTree::CHtmlTagTree() {
 
 CHtmlTagTree::~CHtmlTagTree() = default;
 
-const char16_t* CHtmlTagTree::CopyText(std::u16string_view text) {
-  char16_t* copy = m_texts.AllocChars(text.size() + 1);
-  if (!text.empty()) std::char_traits<char16_t>::copy(copy, text.data(), text.size());
-  copy[text.size()] = 0;
-  return copy;
+void CHtmlTagTree::Clear() {
+  m_merges.clear();
+  m_recentTags.fill({});
+  m_tags.clear();
+  m_texts.Release();
+  m_nodeBlocks.clear();
+  m_nodeBlocks.shrink_to_fit();
+  m_nodesUsed = kNodesPerBlock;
+  m_root = HtmlTagNode{u"", kHtmlTagRoot, 0, nullptr, nullptr, nullptr};
+  m_current = &m_root;
+  m_currentLast = nullptr;
 }
 
-HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, std::u16string_view text) {
+size_t CHtmlTagTree::TagHash::operator()(std::u16string_view tag) const {
+  // Four characters a step.
+  uint64_t h = tag.size() * 0x9E3779B97F4A7C15ull;
+  size_t i = 0;
+  for (; i + 4 <= tag.size(); i += 4) {
+    uint64_t word;
+    std::memcpy(&word, tag.data() + i, sizeof word);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  for (; i < tag.size(); ++i) h = (h ^ tag[i]) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+bool CHtmlTagTree::TagEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+const char16_t* CHtmlTagTree::TagText(std::u16string_view tag) {
+  // The few tags a document uses over and over are met again in a small
+  // table before the set of all of them.
+  const size_t h = TagHash()(tag);
+  std::u16string_view& recent = m_recentTags[h & (kRecentTags - 1)];
+  if (TagEqual()(recent, tag)) return recent.data();
+  auto found = m_tags.find(tag);
+  const char16_t* text;
+  if (found != m_tags.end()) {
+    text = found->data();
+  } else {
+    text = m_texts.Copy(tag);
+    if (m_tags.size() < kMaxSharedTags) m_tags.insert({text, tag.size()});
+  }
+  recent = {text, tag.size()};
+  return text;
+}
+
+HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, const char16_t* text, size_t length) {
   if (m_nodesUsed == kNodesPerBlock) {
     // Left uninitialised: every node is written whole when it is taken.
     m_nodeBlocks.emplace_back(new HtmlTagNode[kNodesPerBlock]);
     m_nodesUsed = 0;
   }
-  const char16_t* copy = CopyText(text);
   HtmlTagNode* node = &m_nodeBlocks.back()[m_nodesUsed++];
-  *node = HtmlTagNode{copy, kind, static_cast<int32_t>(text.size()), nullptr, nullptr, nullptr, nullptr};
+  *node = HtmlTagNode{text, kind, static_cast<int32_t>(length), nullptr, nullptr, nullptr};
   return node;
 }
 
-bool CHtmlTagTree::AddMarkup(const char16_t* text, int32_t length) {
+bool CHtmlTagTree::AddMarkup(const char16_t* text, int32_t length) { return AddPiece(text, length, false); }
+
+bool CHtmlTagTree::AppendMarkup(const char16_t* text, int32_t length) { return AddPiece(text, length, true); }
+
+bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts) {
   if (text == nullptr) return true;
-  std::u16string_view piece(text, length < 0 ? StrLen(text) : static_cast<size_t>(length));
-  size_t open = piece.find(u'<');
+  size_t size = 0;
+  size_t open = std::u16string_view::npos;
+  if (length < 0) {
+    for (; text[size] != 0; ++size)
+      if (text[size] == u'<' && open == std::u16string_view::npos) open = size;
+  } else {
+    size = static_cast<size_t>(length);
+    open = std::u16string_view(text, size).find(u'<');
+  }
+  std::u16string_view piece(text, size);
   if (open != std::u16string_view::npos && open > 0) piece.remove_prefix(open);
   if (piece.empty()) return true;
+  if (piece.size() > static_cast<size_t>(INT32_MAX)) return false;
 
   int32_t kind = kHtmlTagText;
   if (piece[0] == u'<') {
@@ -107,30 +258,57 @@ bool CHtmlTagTree::AddMarkup(const char16_t* text, int32_t length) {
     }
     kind = piece.size() >= 2 && piece.substr(piece.size() - 2) == u"/>" ? kHtmlTagEmpty : kHtmlTagElement;
   }
-  HtmlTagNode* node;
   try {
-    node = NewNode(kind, piece);
+    if (kind == kHtmlTagText && joinTexts && m_currentLast != nullptr && m_currentLast->kind == kHtmlTagText) {
+      HtmlTagNode* last = m_currentLast;
+      if (piece.size() > static_cast<size_t>(INT32_MAX - last->length)) return false;
+      last->text = m_texts.Extend(const_cast<char16_t*>(last->text), static_cast<size_t>(last->length), piece);
+      last->length += static_cast<int32_t>(piece.size());
+      return true;
+    }
+    const char16_t* copy = kind == kHtmlTagText ? m_texts.Copy(piece) : TagText(piece);
+    HtmlTagNode* node = NewNode(kind, copy, piece.size());
+    node->parent = m_current;
+    if (m_currentLast != nullptr)
+      m_currentLast->nextSibling = node;
+    else
+      m_current->firstChild = node;
+    if (kind == kHtmlTagElement) {
+      m_current = node;
+      m_currentLast = nullptr;
+    } else {
+      m_currentLast = node;
+    }
   } catch (const std::bad_alloc&) {
     return false;
   }
-  node->parent = m_current;
-  if (m_current->lastChild != nullptr)
-    m_current->lastChild->nextSibling = node;
-  else
-    m_current->firstChild = node;
-  m_current->lastChild = node;
-  if (kind == kHtmlTagElement) m_current = node;
   return true;
 }
 
 void CHtmlTagTree::CloseTag(std::u16string_view closingTag) {
   if (m_current->parent == nullptr) return;
   std::u16string_view name = TagName(m_current->View());
-  std::u16string expected;
-  expected.reserve(name.size() + 3);
-  expected.append(u"</").append(name).append(u">");
-  if (SameNoCase(closingTag, expected)) m_current = m_current->parent;
+  bool closes = closingTag.size() == name.size() + 3 && closingTag.substr(0, 2) == u"</" &&
+                closingTag.back() == u'>' && closingTag.substr(2, name.size()) == name;
+  if (!closes) {
+    std::u16string expected;
+    expected.reserve(name.size() + 3);
+    expected.append(u"</").append(name).append(u">");
+    closes = SameNoCase(closingTag, expected);
+  }
+  if (!closes) return;
+  // Everything after the element went into it: it is its parent's last child.
+  m_currentLast = m_current;
+  m_current = m_current->parent;
 }
+
+void CHtmlTagTree::FindCurrentLast() {
+  HtmlTagNode* last = nullptr;
+  for (HtmlTagNode* child = m_current->firstChild; child != nullptr; child = child->nextSibling) last = child;
+  m_currentLast = last;
+}
+
+// ---- Tag texts -----------------------------------------------------------------
 
 std::u16string_view CHtmlTagTree::TagName(std::u16string_view tag) {
   size_t blank = tag.find(u' ');
@@ -151,17 +329,44 @@ CPlainString CHtmlTagTree::CloseTagOf(std::u16string_view tag) {
   return out;
 }
 
-bool CHtmlTagTree::MergeTags(std::u16string_view a, std::u16string_view b, CPlainString& merged) {
+// The attributes of a tag text: the tag without its last character and
+// trimmed; while a blank is left, everything up to and including the first
+// blank is dropped, the name runs to the next "=", and a value follows in
+// double quotes right after the "=" (else it is empty).
+void CHtmlTagTree::ReadAttributes(std::u16string_view tag, std::vector<Attribute>& out) {
+  out.clear();
+  if (!tag.empty()) tag.remove_suffix(1);
+  std::u16string_view rest = TrimBlanks(tag);
+  for (;;) {
+    size_t blank = rest.find(u' ');
+    if (blank == std::u16string_view::npos) break;
+    rest.remove_prefix(blank + 1);
+    size_t equals = rest.find(u'=');
+    std::u16string_view name = rest.substr(0, equals);
+    std::u16string_view value;
+    if (equals != std::u16string_view::npos && equals + 1 < rest.size() && rest[equals + 1] == u'"') {
+      std::u16string_view quoted = rest.substr(equals + 2);
+      value = quoted.substr(0, quoted.find(u'"'));
+    }
+    out.push_back({TrimBlanks(name), TrimBlanks(value)});
+    // Past the name, the value, the "=" and the two quotes.
+    size_t advance = name.size() + value.size() + 3;
+    rest.remove_prefix(advance < rest.size() ? advance : rest.size());
+  }
+}
+
+bool CHtmlTagTree::MergeTagsInto(std::u16string_view a, std::u16string_view b, std::vector<Attribute>& first,
+                                 std::vector<Attribute>& second, std::u16string& merged) {
   std::u16string_view name = TagName(a);
   if (!SameNoCase(name, TagName(b))) return false;
   if (SameNoCase(name, u"li") || SameNoCase(name, u"\\li")) return false;
 
-  std::vector<TagAttribute> first = ReadAttributes(a);
-  std::vector<TagAttribute> second = ReadAttributes(b);
+  ReadAttributes(a, first);
+  ReadAttributes(b, second);
   if (second.empty() && !first.empty()) return false;
-  for (const TagAttribute& attribute : second) {
-    const TagAttribute* found = nullptr;
-    for (const TagAttribute& candidate : first) {
+  for (const Attribute& attribute : second) {
+    const Attribute* found = nullptr;
+    for (const Attribute& candidate : first) {
       if (SameNoCase(candidate.name, attribute.name)) {
         found = &candidate;
         break;
@@ -170,35 +375,49 @@ bool CHtmlTagTree::MergeTags(std::u16string_view a, std::u16string_view b, CPlai
     if (found == nullptr || !SameNoCase(found->value, attribute.value)) return false;
   }
 
+  merged.clear();
+  merged.append(u"<").append(name);
+  for (const Attribute& attribute : first)
+    merged.append(u" ").append(attribute.name).append(u"=\"").append(attribute.value).append(u"\"");
+  merged.append(u">");
+  return true;
+}
+
+bool CHtmlTagTree::MergeTags(std::u16string_view a, std::u16string_view b, CPlainString& merged) {
+  std::vector<Attribute> first, second;
   std::u16string text;
-  text.append(u"<").append(name);
-  for (const TagAttribute& attribute : first)
-    text.append(u" ").append(attribute.name).append(u"=\"").append(attribute.value).append(u"\"");
-  text.append(u">");
+  if (!MergeTagsInto(a, b, first, second, text)) return false;
   return merged.SetN(text.data(), static_cast<int32_t>(text.size()));
 }
 
-CPlainString CHtmlTagTree::NormaliseTag(std::u16string_view tag) {
-  std::u16string text;
-  text.reserve(tag.size());
+void CHtmlTagTree::NormaliseInto(std::u16string_view tag, std::u16string& out) {
+  std::u16string halved;
+  halved.reserve(tag.size());
   for (size_t i = 0; i < tag.size(); ++i) {
-    text.push_back(tag[i]);
+    halved.push_back(tag[i]);
     if (tag[i] == u' ' && i + 1 < tag.size() && tag[i + 1] == u' ') ++i;
   }
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u'>') {
+  out.clear();
+  out.reserve(halved.size());
+  for (size_t i = 0; i < halved.size(); ++i) {
+    if (halved[i] == u' ' && i + 1 < halved.size() && halved[i + 1] == u'>') {
       out.push_back(u'>');
       ++i;
     } else {
-      out.push_back(text[i]);
+      out.push_back(halved[i]);
     }
   }
+}
+
+CPlainString CHtmlTagTree::NormaliseTag(std::u16string_view tag) {
+  std::u16string out;
+  NormaliseInto(tag, out);
   CPlainString result;
   result.SetN(out.data(), static_cast<int32_t>(out.size()));
   return result;
 }
+
+// ---- Tidying -------------------------------------------------------------------
 
 void CHtmlTagTree::RemoveEmptyChildren(HtmlTagNode* parent) {
   HtmlTagNode* previous = nullptr;
@@ -217,7 +436,6 @@ void CHtmlTagTree::RemoveEmptyChildren(HtmlTagNode* parent) {
     }
     child = next;
   }
-  parent->lastChild = previous;
 }
 
 void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
@@ -236,61 +454,100 @@ void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
       cur = cur->parent;
     }
   }
+  FindCurrentLast();
+}
+
+size_t CHtmlTagTree::PairHash::operator()(const std::pair<const char16_t*, const char16_t*>& p) const {
+  const uint64_t a = reinterpret_cast<uintptr_t>(p.first);
+  const uint64_t b = reinterpret_cast<uintptr_t>(p.second);
+  const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+  return static_cast<size_t>(h ^ (h >> 31));
+}
+
+std::u16string_view CHtmlTagTree::MergedTag(const HtmlTagNode* a, const HtmlTagNode* b) {
+  const std::pair<const char16_t*, const char16_t*> key{a->text, b->text};
+  auto known = m_merges.find(key);
+  if (known != m_merges.end()) return known->second;
+  std::u16string_view merged;
+  if (MergeTagsInto(a->View(), b->View(), m_first, m_second, m_merged)) merged = {TagText(m_merged), m_merged.size()};
+  if (m_merges.size() < kMaxKnownMerges) m_merges.emplace(key, merged);
+  return merged;
 }
 
 void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
   HtmlTagNode* c = parent->firstChild;
+  // The last child of c, once a merge has needed it.
+  HtmlTagNode* cLast = nullptr;
+  bool cLastKnown = false;
   while (c != nullptr && c->nextSibling != nullptr) {
     HtmlTagNode* n = c->nextSibling;
-    CPlainString merged;
-    if (c->kind != kHtmlTagElement || n->kind != kHtmlTagElement || !MergeTags(c->View(), n->View(), merged)) {
+    std::u16string_view merged;
+    if (c->kind == kHtmlTagElement && n->kind == kHtmlTagElement) merged = MergedTag(c, n);
+    if (merged.data() == nullptr) {
       c = n;
+      cLastKnown = false;
       continue;
     }
     if (SameNoCase(TagName(c->View()), u"div")) {
       // Paragraphs stay apart; only their tags are tidied.
       for (HtmlTagNode* d : {c, n}) {
-        CPlainString tidy = NormaliseTag(d->View());
-        d->text = CopyText({tidy.CStr(), static_cast<size_t>(tidy.Length())});
-        d->length = tidy.Length();
+        NormaliseInto(d->View(), m_merged);
+        d->text = TagText(m_merged);
+        d->length = static_cast<int32_t>(m_merged.size());
       }
       c = n;
+      cLastKnown = false;
       continue;
     }
-    c->text = CopyText({merged.CStr(), static_cast<size_t>(merged.Length())});
-    c->length = merged.Length();
-    for (HtmlTagNode* k = n->firstChild; k != nullptr; k = k->nextSibling) k->parent = c;
+    c->text = merged.data();
+    c->length = static_cast<int32_t>(merged.size());
     if (n->firstChild != nullptr) {
-      if (c->lastChild != nullptr)
-        c->lastChild->nextSibling = n->firstChild;
+      if (!cLastKnown) {
+        cLast = nullptr;
+        for (HtmlTagNode* k = c->firstChild; k != nullptr; k = k->nextSibling) cLast = k;
+      }
+      HtmlTagNode* nLast = nullptr;
+      for (HtmlTagNode* k = n->firstChild; k != nullptr; k = k->nextSibling) {
+        k->parent = c;
+        nLast = k;
+      }
+      if (cLast != nullptr)
+        cLast->nextSibling = n->firstChild;
       else
         c->firstChild = n->firstChild;
-      c->lastChild = n->lastChild;
+      cLast = nLast;
+      cLastKnown = true;
     }
     c->nextSibling = n->nextSibling;
-    if (parent->lastChild == n) parent->lastChild = c;
     if (m_current == n) m_current = n->nextSibling != nullptr ? n->nextSibling : parent;
-    *n = HtmlTagNode{n->text, n->kind, n->length, nullptr, nullptr, nullptr, nullptr};
+    *n = HtmlTagNode{n->text, n->kind, n->length, nullptr, nullptr, nullptr};
     // c is compared again with its new next sibling.
   }
 }
 
 void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
   if (node == nullptr) return;
-  // Pre-order through the parent links: a node's own children are merged
-  // before the walk goes down into them, so merged children are seen there.
-  HtmlTagNode* cur = node;
-  for (;;) {
-    MergeChildren(cur);
-    if (cur->firstChild != nullptr) {
-      cur = cur->firstChild;
-      continue;
+  try {
+    // Pre-order through the parent links: a node's own children are merged
+    // before the walk goes down into them, so merged children are seen there.
+    HtmlTagNode* cur = node;
+    for (;;) {
+      MergeChildren(cur);
+      if (cur->firstChild != nullptr) {
+        cur = cur->firstChild;
+        continue;
+      }
+      while (cur != node && cur->nextSibling == nullptr) cur = cur->parent;
+      if (cur == node) break;
+      cur = cur->nextSibling;
     }
-    while (cur != node && cur->nextSibling == nullptr) cur = cur->parent;
-    if (cur == node) break;
-    cur = cur->nextSibling;
+  } catch (const std::bad_alloc&) {
+    // Out of memory for a merged tag: what is merged so far stays merged.
   }
+  FindCurrentLast();
 }
+
+// ---- Output --------------------------------------------------------------------
 
 namespace {
 
@@ -303,10 +560,6 @@ class BlockWriter {
     if (text.size() > kBlock) return m_output.Write(text.data(), text.size());
     m_block.append(text);
     return true;
-  }
-  bool PutClose(std::u16string_view tag) {
-    std::u16string_view name = CHtmlTagTree::TagName(tag);
-    return Put(u"</") && Put(name) && Put(u">");
   }
   bool Flush() {
     if (m_block.empty()) return true;
@@ -326,28 +579,17 @@ class BlockWriter {
 bool CHtmlTagTree::Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) const {
   if (node == nullptr) return true;
   BlockWriter out(output);
-  const HtmlTagNode* cur = node->firstChild;
-  while (cur != nullptr) {
-    if (!out.Put(cur->View())) return false;
-    if (cur->firstChild != nullptr) {
-      cur = cur->firstChild;
-      continue;
-    }
-    // A leaf: close it and every element that ends with it.
-    for (;;) {
-      if (cur->kind == kHtmlTagElement && !out.PutClose(cur->View())) return false;
-      if (cur->nextSibling != nullptr) {
-        cur = cur->nextSibling;
-        break;
-      }
-      cur = cur->parent;
-      if (cur == node || cur == nullptr) {
-        cur = nullptr;
-        break;
-      }
-    }
-  }
+  if (!ForEachPiece(node, [&out](std::u16string_view piece) { return out.Put(piece); })) return false;
   return out.Flush();
+}
+
+size_t CHtmlTagTree::SerialisedLength(const HtmlTagNode* node) const {
+  size_t length = 0;
+  ForEachPiece(node, [&length](std::u16string_view piece) {
+    length += piece.size();
+    return true;
+  });
+  return length;
 }
 
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/file_io.h"
 #include "platform/utf16.h"
 
 namespace vl {
@@ -73,11 +74,48 @@ int32_t CRtfHtmlWriter::WriteText(const char16_t* text) {
   FlushPendingBytes();
   if (m_failed) return 0;
   if (text == nullptr || text[0] == 0) return 1;
-  if (!tree.AddMarkup(text)) {
+  // A text without markup waits in the run, which goes into the tree as one
+  // piece before the next tag; most texts are one character.
+  if (text[0] != u'<' && text[1] == 0 && m_run.size() < kRunFlush) {
+    try {
+      m_run.push_back(text[0]);
+    } catch (const std::bad_alloc&) {
+      m_failed = true;
+      return 0;
+    }
+    return 1;
+  }
+  return WritePiece(text);
+}
+
+int32_t CRtfHtmlWriter::WritePiece(const char16_t* text) {
+  const char16_t* end = text;
+  while (*end != 0 && *end != u'<') ++end;
+  if (*end == 0) {
+    if (m_run.size() >= kRunFlush && !FlushRun()) return 0;
+    try {
+      m_run.append(text, static_cast<size_t>(end - text));
+    } catch (const std::bad_alloc&) {
+      m_failed = true;
+      return 0;
+    }
+    return 1;
+  }
+  if (!FlushRun()) return 0;
+  while (*end != 0) ++end;
+  if (end - text > INT32_MAX || !tree.AppendMarkup(text, static_cast<int32_t>(end - text))) {
     m_failed = true;
     return 0;
   }
   return 1;
+}
+
+bool CRtfHtmlWriter::FlushRun() {
+  if (m_run.empty()) return !m_failed;
+  // Texts that follow each other join into one node.
+  if (!tree.AppendMarkup(m_run.data(), static_cast<int32_t>(m_run.size()))) m_failed = true;
+  m_run.clear();
+  return !m_failed;
 }
 
 int32_t CRtfHtmlWriter::WriteCountedText(const char16_t* text) {
@@ -93,14 +131,37 @@ int32_t CRtfHtmlWriter::WriteCountedText(const char16_t* text) {
 
 int32_t CRtfHtmlWriter::End() {
   CRtfHtmlWriterBase::End();
+  FlushRun();
   tree.RemoveEmptyElements(tree.Root());
   tree.MergeSiblings(tree.Root());
-  HolderOutput out(output);
-  if (m_failed || !tree.Serialise(tree.Root(), out)) m_failed = true;
+  if (!m_failed && !SerialiseIntoResult()) m_failed = true;
+  // The nodes are not needed any more: freed before the result is taken.
+  tree.Clear();
   if (!m_failed) TakeStreamText();
-  if (m_failed) result.Free();
   output.Close();
+  // The stream wrote into the result's buffer; it lets go of it.
+  if (stream != nullptr) stream->AttachMemory(nullptr, 0);
+  if (m_failed) result.Free();
   return 1;
+}
+
+bool CRtfHtmlWriter::SerialiseIntoResult() {
+  if (stream == nullptr) return false;
+  // The stream writes into the result's own buffer, sized exactly, with its
+  // terminator already in place: the text is neither grown piece by piece
+  // nor copied when it is taken.
+  const size_t length = tree.SerialisedLength(tree.Root());
+  if (length >= 0x7FFFFFFF / sizeof(char16_t)) return false;
+  char16_t* buffer = result.Reserve(static_cast<int32_t>(length));
+  if (buffer == nullptr) return false;
+  output.Close();
+  if (!stream->AttachMemory(buffer, static_cast<DWORD>((length + 1) * sizeof(char16_t)))) return false;
+  DWORD created = 0;
+  if (!output.Open(outputName.CStr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                   OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, &created))
+    return false;
+  HolderOutput out(output);
+  return tree.Serialise(tree.Root(), out) && output.GetPosition() == length * sizeof(char16_t);
 }
 
 void CRtfHtmlWriter::TakeStreamText() {

@@ -10,6 +10,7 @@
 // One writer serves one conversion; writers share nothing.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "convert/html_tag_tree.h"
 #include "convert/rtf_html_writer_base.h"
@@ -25,10 +26,12 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
 
   int32_t OnChar(int32_t ch) override;
   // Closes the last paragraph, tidies and serialises the tag tree and takes
-  // the text of the stream as the result.
+  // the text of the stream as the result. The tree is emptied then: the
+  // result is all that is kept.
   int32_t End() override;
-  // Adds the piece to the tag tree; 0 (and from then on always 0, with no
-  // result at the end) when memory ran out.
+  // Adds the piece to the tag tree (a text waits for the next tag, so that
+  // a run of text goes in as one piece); 0 (and from then on always 0, with
+  // no result at the end) when memory ran out.
   int32_t WriteText(const char16_t* text) override;
   // Tabs, dashes and line breaks stand for one character of the RTF text:
   // they are counted, and written only inside the range.
@@ -54,6 +57,16 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
 
  private:
   void ReleaseStream();
+  // Serialises the tidied tree through output into result's buffer.
+  bool SerialiseIntoResult();
+  // WriteText of a piece other than one character of text.
+  int32_t WritePiece(const char16_t* text);
+  // The waiting text into the tree; false once memory ran out.
+  bool FlushRun();
+
+  // Text pieces since the last tag, added to the tree together.
+  static constexpr size_t kRunFlush = 4096;
+  std::u16string m_run;
 
   bool m_failed = false;
 };

@@ -2,14 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "convert/rtf_html_screen.h"
 #include "foundation/code_pages.h"
-#include "foundation/format_alloc.h"
 #include "foundation/text_utils.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
-#include "platform/format.h"
 #include "platform/muldiv.h"
 #include "platform/utf16.h"
 
@@ -23,21 +22,43 @@ constexpr char16_t kLineBreak[] = u"<br />";
 constexpr int32_t kMaxFallbackBytes = 64;
 
 // Document text made safe for an attribute value in double quotes.
-CPlainString EscapeAttribute(const char16_t* text) {
-  CPlainString out;
-  if (text == nullptr) return out;
-  std::u16string escaped;
-  for (const char16_t* p = text; *p != 0; ++p) {
-    switch (*p) {
-      case u'&': escaped += u"&amp;"; break;
-      case u'<': escaped += u"&lt;"; break;
-      case u'>': escaped += u"&gt;"; break;
-      case u'"': escaped += u"&quot;"; break;
-      default: escaped.push_back(*p); break;
-    }
+void AppendEscaped(std::u16string& out, const char16_t* text) {
+  if (text == nullptr) return;
+  const char16_t* run = text;
+  for (const char16_t* p = text;; ++p) {
+    const char16_t c = *p;
+    if (c != 0 && c != u'&' && c != u'<' && c != u'>' && c != u'"') continue;
+    out.append(run, static_cast<size_t>(p - run));
+    if (c == 0) return;
+    out.append(c == u'&' ? u"&amp;" : c == u'<' ? u"&lt;" : c == u'>' ? u"&gt;" : u"&quot;");
+    run = p + 1;
   }
-  out.SetN(escaped.data(), static_cast<int32_t>(escaped.size()));
-  return out;
+}
+
+// The numbers of the tags, as "%d" and "%06X" write them. Tags are built for
+// every format change, so they are put together here rather than formatted.
+void AppendDecimal(std::u16string& out, int32_t value) {
+  char16_t digits[12];
+  char16_t* p = digits + 12;
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = u'-';
+  out.append(p, static_cast<size_t>(digits + 12 - p));
+}
+
+void AppendHex6(std::u16string& out, uint32_t value) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  char16_t digits[8];
+  char16_t* p = digits + 8;
+  do {
+    *--p = kHex[value & 15];
+    value >>= 4;
+  } while (value != 0);
+  while (p > digits + 2) *--p = u'0';
+  out.append(p, static_cast<size_t>(digits + 8 - p));
 }
 
 bool EqualsAsciiNoCase(const char* a, const char* b) {
@@ -351,7 +372,8 @@ int32_t CRtfHtmlWriterBase::BeforeChar() {
     WritePendingTabs();
     paragraphPending = 0;
   } else {
-    WritePendingTabs();
+    // Before every character: the tabs are asked for only when there are some.
+    if (pendingTabs != 0) WritePendingTabs();
     WriteFontChange();
   }
   return 1;
@@ -391,7 +413,11 @@ int32_t CRtfHtmlWriterBase::WritePendingTabs() {
 void CRtfHtmlWriterBase::MarkParagraphEnd(int32_t) { paragraphPending = 1; }
 
 void CRtfHtmlWriterBase::FlushPendingBytes() {
-  if (pendingBytes.empty()) return;
+  // Asked before every piece of text and markup: usually there is nothing.
+  if (!pendingBytes.empty()) ConvertPendingBytes();
+}
+
+void CRtfHtmlWriterBase::ConvertPendingBytes() {
   std::string bytes;
   bytes.swap(pendingBytes);
   const uint32_t codePage = PendingCodePage();
@@ -434,7 +460,7 @@ int32_t CRtfHtmlWriterBase::WriteChar(int32_t ch) {
       return 1;
     }
   }
-  char16_t buffer[16];
+  char16_t buffer[8];
   const char16_t* text = buffer;
   if (b == 10 || b == 13) {
     text = u"";
@@ -443,14 +469,32 @@ int32_t CRtfHtmlWriterBase::WriteChar(int32_t ch) {
   } else if (b == ' ') {
     text = (spaceRun & 1) != 0 ? u"&nbsp;" : u" ";
   } else if (b > 127) {
-    FormatW(buffer, 16, u"&#%u;", static_cast<uint32_t>(b));
+    // "&#%u;": three digits, the byte being 128 to 255.
+    buffer[0] = u'&';
+    buffer[1] = u'#';
+    buffer[2] = static_cast<char16_t>(u'0' + b / 100);
+    buffer[3] = static_cast<char16_t>(u'0' + b / 10 % 10);
+    buffer[4] = static_cast<char16_t>(u'0' + b % 10);
+    buffer[5] = u';';
+    buffer[6] = 0;
   } else {
-    buffer[0] = WideCharOfByte(b, CP_ACP, 0);
+    buffer[0] = HostCharOfAscii(b);
     buffer[1] = 0;
-    if (buffer[0] == 0) buffer[0] = b;
   }
   spaceRun = b == ' ' ? SaturatedIncrement(spaceRun) : 0;
   return WriteText(text);
+}
+
+char16_t CRtfHtmlWriterBase::HostCharOfAscii(uint8_t b) {
+  if (m_asciiCodePage == 0) {
+    // The host's code page, read once: a conversion runs in one code page.
+    m_asciiCodePage = GetACP();
+    for (int i = 0; i < 128; ++i) {
+      const char16_t c = WideCharOfByte(static_cast<uint8_t>(i), m_asciiCodePage, 0);
+      m_asciiChars[i] = c != 0 ? c : static_cast<char16_t>(i);
+    }
+  }
+  return m_asciiChars[b & 0x7F];
 }
 
 int32_t CRtfHtmlWriterBase::WriteConvertedChar(char16_t ch) {
@@ -542,17 +586,18 @@ void CRtfHtmlWriterBase::AddFontEntry(const char16_t* text) {
   entry.name[n] = 0;
 
   if (!fonts.Append(&entry)) return;
+  // The default face may change below.
+  m_wFaceOf = nullptr;
+  for (FontTag& known : m_fontTags) known.face = nullptr;
   auto* stored = static_cast<HtmlFontEntry*>(fonts.Last());
   m_fontIndex.try_emplace(stored->number, stored);
 
   if (fonts.Count() == 1) {
     WriteText(u"<div>");
-    CPlainString face = EscapeAttribute(stored->name);
-    CPlainString attribute;
-    FormatAlloc(attribute, u"face=\"%s\" ", face.CStr());
-    CPlainString tag;
-    FormatAlloc(tag, u"<font %s>", attribute.CStr());
-    WriteText(tag.CStr());
+    m_tag.assign(u"<font face=\"");
+    AppendEscaped(m_tag, stored->name);
+    m_tag.append(u"\" >");
+    WriteText(m_tag.c_str());
     CopyBounded(defaultFace, stored->name, kHtmlDefaultFaceSize - 1, kHtmlDefaultFaceSize);
   }
 }
@@ -625,18 +670,28 @@ void CRtfHtmlWriterBase::OpenParagraph() {
       case kHtmlAlignJustify: align = u"align=\"justify\" "; break;
       default: break;
     }
-    CPlainString style;
+    m_tag.assign(u"<div ").append(align);
     if (para.leftSet != 0 || para.rightSet != 0 || para.firstSet != 0) {
-      CPlainString left, right, first, inner;
-      if (para.leftSet != 0) FormatAlloc(left, u"margin-left:%dpx;", para.left);
-      if (para.rightSet != 0) FormatAlloc(right, u"margin-right:%dpx;", para.right);
-      if (para.firstSet != 0) FormatAlloc(first, u"text-indent:%dpx;", para.first);
-      FormatAlloc(inner, u"%s%s%s", left.CStr(), right.CStr(), first.CStr());
-      FormatAlloc(style, u" style=\"%s\" ", inner.CStr());
+      m_tag.append(u" style=\"");
+      if (para.leftSet != 0) {
+        m_tag.append(u"margin-left:");
+        AppendDecimal(m_tag, para.left);
+        m_tag.append(u"px;");
+      }
+      if (para.rightSet != 0) {
+        m_tag.append(u"margin-right:");
+        AppendDecimal(m_tag, para.right);
+        m_tag.append(u"px;");
+      }
+      if (para.firstSet != 0) {
+        m_tag.append(u"text-indent:");
+        AppendDecimal(m_tag, para.first);
+        m_tag.append(u"px;");
+      }
+      m_tag.append(u"\" ");
     }
-    CPlainString tag;
-    FormatAlloc(tag, u"<div %s%s>", align, style.CStr());
-    WriteText(tag.CStr());
+    m_tag.append(u">");
+    WriteText(m_tag.c_str());
   }
   WriteFontTag();
 }
@@ -653,9 +708,18 @@ const char16_t* CRtfHtmlWriterBase::OpenFontClose() const {
   return chars.wHalfPoints != 0 && chars.wLink != 0 ? u"</A>" : u"</font>";
 }
 
+bool CRtfHtmlWriterBase::FaceDiffers() {
+  // Asked before every character: the face whose copy wFace is needs no
+  // comparison.
+  if (chars.face == m_wFaceOf) return false;
+  if (StrCmp(chars.face, chars.wFace) != 0) return true;
+  m_wFaceOf = chars.face;
+  return false;
+}
+
 void CRtfHtmlWriterBase::WriteFontChange() {
   const HtmlCharState& c = chars;
-  const bool fontDiffers = StrCmp(c.face, c.wFace) != 0 || c.sizeClass != c.wSizeClass ||
+  const bool fontDiffers = FaceDiffers() || c.sizeClass != c.wSizeClass ||
                            c.halfPoints != c.wHalfPoints || c.color != c.wColor ||
                            c.background != c.wBackground || c.link != c.wLink;
   if (fontDiffers) {
@@ -674,35 +738,82 @@ void CRtfHtmlWriterBase::WriteFontChange() {
   }
 }
 
+const std::u16string* CRtfHtmlWriterBase::KnownFontTag() const {
+  const char16_t* face = chars.face[0] != 0 ? chars.face : defaultFace;
+  for (const FontTag& known : m_fontTags)
+    if (known.face == face && known.halfPoints == chars.halfPoints && known.color == chars.color &&
+        known.background == chars.background)
+      return &known.tag;
+  return nullptr;
+}
+
+void CRtfHtmlWriterBase::KeepFontTag() {
+  FontTag& slot = m_fontTags[m_nextFontTag];
+  m_nextFontTag = (m_nextFontTag + 1) % m_fontTags.size();
+  slot.face = nullptr;
+  try {
+    slot.tag = m_tag;
+  } catch (const std::bad_alloc&) {
+    return;  // not kept
+  }
+  slot.face = chars.face[0] != 0 ? chars.face : defaultFace;
+  slot.halfPoints = chars.halfPoints;
+  slot.color = chars.color;
+  slot.background = chars.background;
+}
+
 void CRtfHtmlWriterBase::WriteFontTag() {
   if (chars.halfPoints != 0) {
     WriteStyledFontTag();
     return;
   }
-  CPlainString face = EscapeAttribute(chars.face[0] != 0 ? chars.face : defaultFace);
-  CPlainString tag;
-  FormatAlloc(tag, u"<font face=\"%s\" color=\"%06X\"  >", face.CStr(), static_cast<uint32_t>(chars.color));
-  WriteText(tag.CStr());
+  if (const std::u16string* known = KnownFontTag()) {
+    WriteText(known->c_str());
+    CommitCharFormat();
+    OpenStyleTags();
+    return;
+  }
+  m_tag.assign(u"<font face=\"");
+  AppendEscaped(m_tag, chars.face[0] != 0 ? chars.face : defaultFace);
+  m_tag.append(u"\" color=\"");
+  AppendHex6(m_tag, static_cast<uint32_t>(chars.color));
+  m_tag.append(u"\"  >");
+  KeepFontTag();
+  WriteText(m_tag.c_str());
   CommitCharFormat();
   OpenStyleTags();
 }
 
 void CRtfHtmlWriterBase::WriteStyledFontTag() {
-  CPlainString face = EscapeAttribute(chars.face[0] != 0 ? chars.face : defaultFace);
-  CPlainString start;
-  if (chars.link != 0) {
-    CPlainString target = EscapeAttribute(chars.linkTarget.CStr());
-    FormatAlloc(start, u"<A HREF=\"%s\"  Style=\"", target.CStr());
-  } else {
-    start.Set(u"<font Style=\"");
+  const std::u16string* known = chars.link == 0 ? KnownFontTag() : nullptr;
+  if (known != nullptr) {
+    WriteText(known->c_str());
+    CommitCharFormat();
+    OpenStyleTags();
+    return;
   }
-  CPlainString background;
-  if (chars.background != -1)
-    FormatAlloc(background, u" background-color :#%06X;", static_cast<uint32_t>(chars.background));
-  CPlainString tag;
-  FormatAlloc(tag, u"%sFont: %dpx %s; color:#%06X;%s\">", start.CStr(), MulDiv(chars.halfPoints / 2, 96, 72),
-              face.CStr(), static_cast<uint32_t>(chars.color), background.CStr());
-  WriteText(tag.CStr());
+  if (chars.link != 0) {
+    m_tag.assign(u"<A HREF=\"");
+    AppendEscaped(m_tag, chars.linkTarget.CStr());
+    m_tag.append(u"\"  Style=\"");
+  } else {
+    m_tag.assign(u"<font Style=\"");
+  }
+  m_tag.append(u"Font: ");
+  AppendDecimal(m_tag, MulDiv(chars.halfPoints / 2, 96, 72));
+  m_tag.append(u"px ");
+  AppendEscaped(m_tag, chars.face[0] != 0 ? chars.face : defaultFace);
+  m_tag.append(u"; color:#");
+  AppendHex6(m_tag, static_cast<uint32_t>(chars.color));
+  m_tag.append(u";");
+  if (chars.background != -1) {
+    m_tag.append(u" background-color :#");
+    AppendHex6(m_tag, static_cast<uint32_t>(chars.background));
+    m_tag.append(u";");
+  }
+  m_tag.append(u"\">");
+  if (chars.link == 0) KeepFontTag();
+  WriteText(m_tag.c_str());
   CommitCharFormat();
   OpenStyleTags();
 }
@@ -717,7 +828,10 @@ void CRtfHtmlWriterBase::CommitCharFormat() {
   c.wHalfPoints = c.halfPoints;
   c.wColor = c.color;
   c.wBackground = c.background;
-  CopyBounded(c.wFace, c.face, -1, kHtmlFontNameSize);
+  if (c.face != m_wFaceOf) {
+    const int32_t n = CopyBounded(c.wFace, c.face, -1, kHtmlFontNameSize);
+    m_wFaceOf = c.face[n] == 0 ? c.face : nullptr;
+  }
   c.wVertical = c.vertical;
   c.wLineSpacing = c.lineSpacing;
   c.wLineMultiple = c.lineMultiple;

@@ -18,6 +18,7 @@
 // Attribute values that come from the document (faces, link targets) are
 // escaped, so the document cannot break out of an attribute.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -65,7 +66,7 @@ struct HtmlCharState {
   int32_t wHalfPoints = 0;   // 0: no size given
   int32_t wColor = 0;        // 0xRRGGBB
   int32_t wBackground = -1;  // 0xRRGGBB, -1 none
-  char16_t wFace[kHtmlFontNameSize] = {};
+  char16_t wFace[kHtmlFontNameSize] = {};  // written by CommitCharFormat only
   int32_t wVertical = 0;     // 0 normal, 1 superscript, 2 subscript
   int32_t wLineSpacing = 0;
   int32_t wLineMultiple = 0;
@@ -146,7 +147,9 @@ class CRtfHtmlWriterBase : public IRtfSink {
   virtual void CloseOpenParagraph();
   // 1 when the text was written or skipped, 3 when WriteText failed.
   virtual int32_t WriteCountedText(const char16_t* text);
-  // The tabs met since the last character, eight "&nbsp;" each.
+  // The tabs met since the last character, eight "&nbsp;" each. Before a
+  // character within a paragraph, BeforeChar asks for them only when
+  // pendingTabs is not 0.
   virtual int32_t WritePendingTabs();
   // The next character opens a new paragraph.
   virtual void MarkParagraphEnd(int32_t wordIndex);
@@ -226,6 +229,16 @@ class CRtfHtmlWriterBase : public IRtfSink {
  private:
   void AddFontEntry(const char16_t* text);
   void DecodeBytes(const std::u16string& units, uint32_t codePage, std::u16string& out) const;
+  // FlushPendingBytes when there are bytes.
+  void ConvertPendingBytes();
+  // What the host's code page makes of a byte below 128.
+  char16_t HostCharOfAscii(uint8_t b);
+  // Whether the pending face differs from the written one.
+  bool FaceDiffers();
+  // The font tag made before for the pending format (links aside), or null.
+  const std::u16string* KnownFontTag() const;
+  // Keeps the font tag in m_tag for the pending format.
+  void KeepFontTag();
   int32_t UnicodeFallbackCount() const;
   void SetUnicodeFallbackCount(int32_t count);
 
@@ -240,6 +253,28 @@ class CRtfHtmlWriterBase : public IRtfSink {
     int32_t count;
   };
   std::vector<UcLevel> m_ucLevels;
+  // The host code page's characters for the bytes below 128, made at the
+  // first text byte (0: not yet).
+  uint32_t m_asciiCodePage = 0;
+  char16_t m_asciiChars[128] = {};
+  // The face text that chars.wFace is a copy of (null: none known). Font
+  // names do not change once in the table, so while chars.face points at
+  // this text the faces are equal without a comparison.
+  const char16_t* m_wFaceOf = nullptr;
+  // The tag being put together, kept for its room.
+  std::u16string m_tag;
+  // The last font tags made, by the format they were made for: a document
+  // returns to the same few formats over and over. The face is a font name
+  // (or the default face), which does not change once in the table.
+  struct FontTag {
+    const char16_t* face = nullptr;  // null: free
+    int32_t halfPoints = 0;
+    int32_t color = 0;
+    int32_t background = 0;
+    std::u16string tag;
+  };
+  std::array<FontTag, 8> m_fontTags;
+  size_t m_nextFontTag = 0;
 };
 
 }  // namespace vl

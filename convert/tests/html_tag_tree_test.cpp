@@ -225,3 +225,203 @@ TEST(TagTree, ARefusedWriteStopsTheSerialisation) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+// The pieces added with AddMarkup (a node each) and with AppendMarkup
+// (adjacent texts joined), tidied as the writer does: both trees must
+// serialise alike, and as long as SerialisedLength says.
+struct BothWays {
+  std::string added;
+  std::string appended;
+};
+
+BothWays TidiedBothWays(const std::vector<std::string>& pieces) {
+  CHtmlTagTree each, joined;
+  for (const std::string& p : pieces) {
+    EXPECT_TRUE(each.AddMarkup(Wide(p).c_str()));
+    EXPECT_TRUE(joined.AppendMarkup(Wide(p).c_str()));
+  }
+  BothWays out;
+  for (CHtmlTagTree* tree : {&each, &joined}) {
+    tree->RemoveEmptyElements(tree->Root());
+    tree->MergeSiblings(tree->Root());
+    StringOutput written;
+    EXPECT_TRUE(tree->Serialise(tree->Root(), written));
+    EXPECT_EQ(tree->SerialisedLength(tree->Root()), written.text_.size());
+    (tree == &each ? out.added : out.appended) = Narrow(written.text_);
+  }
+  return out;
+}
+
+class JoinedTexts : public testing::TestWithParam<TreeCase> {};
+
+TEST_P(JoinedTexts, SerialiseLikeTextsOfTheirOwn) {
+  const TreeCase& c = GetParam();
+  BothWays both = TidiedBothWays(c.pieces);
+  EXPECT_EQ(both.appended, c.html) << c.what;
+  EXPECT_EQ(both.added, c.html) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JoinedTexts,
+    testing::Values(
+        TreeCase{"texts split by an empty element that is removed", {"a", "<i>", "</i>", "b"}, "ab"},
+        TreeCase{"texts split by nested empty elements",
+                 {"<b>", "a", "<i>", "<u>", "</u>", "</i>", "b", "</b>"},
+                 "<b>ab</b>"},
+        TreeCase{"texts split by a dropped close", {"<b>", "a", "</i>", "b", "</b>"}, "<b>ab</b>"},
+        TreeCase{"a text between two equal elements keeps them apart",
+                 {"<b>", "x", "</b>", "y", "<b>", "z", "</b>"},
+                 "<b>x</b>y<b>z</b>"},
+        TreeCase{"texts of merged elements meet inside the merged one",
+                 {"<b>", "x", "y", "</b>", "<b>", "z", "w", "</b>"},
+                 "<b>xyzw</b>"},
+        TreeCase{"a removed element between texts lets the elements around merge",
+                 {"<b>", "x", "</b>", "<i>", "</i>", "<b>", "y", "</b>", "z", "<s>", "</s>", "w"},
+                 "<b>xy</b>zw"},
+        TreeCase{"an empty tag splits texts and stays", {"a", "<br />", "b", "c"}, "a<br />bc"},
+        TreeCase{"a piece with markup after text keeps only the markup", {"a", "b<c>", "d", "e"}, "a<c>de</c>"},
+        TreeCase{"texts on both sides of an element", {"a", "b", "<b>", "c", "d", "</b>", "e", "f"},
+                 "ab<b>cd</b>ef"},
+        TreeCase{"font elements with texts between them do not merge",
+                 {"<font face=\"A\" >", "x", "</font>", " ", "<font face=\"A\" >", "y", "</font>"},
+                 "<font face=\"A\" >x</font> <font face=\"A\" >y</font>"}));
+
+TEST(TagTree, AppendMarkupJoinsOnlyTextsThatFollowEachOther) {
+  CHtmlTagTree tree;
+  for (const char16_t* p : {u"<b>", u"x", u"y", u"<br />", u"z", u"</b>", u"w", u"v"})
+    ASSERT_TRUE(tree.AppendMarkup(p));
+  const HtmlTagNode* b = tree.Root()->firstChild;
+  ASSERT_NE(b, nullptr);
+  std::vector<std::string> children;
+  for (const HtmlTagNode* n = b->firstChild; n != nullptr; n = n->nextSibling) {
+    EXPECT_EQ(n->parent, b);
+    children.push_back(Narrow(std::u16string(n->View())));
+  }
+  EXPECT_EQ(children, (std::vector<std::string>{"xy", "<br />", "z"}));
+  ASSERT_NE(b->nextSibling, nullptr);
+  EXPECT_EQ(b->nextSibling->kind, kHtmlTagText);
+  EXPECT_EQ(Narrow(std::u16string(b->nextSibling->View())), "wv");
+  EXPECT_EQ(b->nextSibling->nextSibling, nullptr);
+}
+
+TEST(TagTree, ALongJoinedTextGrowsPastItsBlocks) {
+  // One character at a time, with tags in between that leave the text the
+  // last child: the text outgrows every block it lands in.
+  CHtmlTagTree tree;
+  ASSERT_TRUE(tree.AppendMarkup(u"<div>"));
+  std::u16string expected;
+  for (int i = 0; i < 300000; ++i) {
+    const char16_t c[2] = {static_cast<char16_t>(u'a' + i % 26), 0};
+    ASSERT_TRUE(tree.AppendMarkup(c));
+    expected += c[0];
+    if (i % 1000 == 0) {
+      ASSERT_TRUE(tree.AppendMarkup(u"</i>"));  // dropped
+    }
+    if (i % 4096 == 0) {
+      ASSERT_TRUE(tree.AddMarkup(u"<b>"));
+      ASSERT_TRUE(tree.AppendMarkup(u"x"));
+      ASSERT_TRUE(tree.AppendMarkup(u"</b>"));
+      expected += u"<b>x</b>";
+    }
+  }
+  StringOutput out;
+  ASSERT_TRUE(tree.Serialise(tree.Root(), out));
+  EXPECT_EQ(out.text_, u"<div>" + expected + u"</div>");
+}
+
+TEST(TagTree, DeepJoinedTreesTidyAndSerialiseWithoutRecursion) {
+  constexpr int kDepth = 200000;
+  CHtmlTagTree tree;
+  for (int i = 0; i < kDepth; ++i) {
+    ASSERT_TRUE(tree.AppendMarkup(i % 2 ? u"<i>" : u"<b>"));
+    ASSERT_TRUE(tree.AppendMarkup(u"x"));
+    ASSERT_TRUE(tree.AppendMarkup(u"<u>"));  // empty, removed
+    ASSERT_TRUE(tree.AppendMarkup(u"</u>"));
+    ASSERT_TRUE(tree.AppendMarkup(u"y"));
+  }
+  tree.RemoveEmptyElements(tree.Root());
+  tree.MergeSiblings(tree.Root());
+  std::u16string expected;
+  for (int i = 0; i < kDepth; ++i) expected += i % 2 ? u"<i>xy" : u"<b>xy";
+  for (int i = kDepth - 1; i >= 0; --i) expected += i % 2 ? u"</i>" : u"</b>";
+  StringOutput out;
+  ASSERT_TRUE(tree.Serialise(tree.Root(), out));
+  EXPECT_EQ(out.text_, expected);
+  EXPECT_EQ(tree.SerialisedLength(tree.Root()), expected.size());
+}
+
+TEST(TagTree, MergesCompareAttributeValuesIgnoringCase) {
+  EXPECT_EQ(Tidied({"<font color=\"ff00aa\">", "x", "</font>", "<font color=\"FF00AA\">", "y", "</font>"}),
+            "<font color=\"ff00aa\">xy</font>");
+  EXPECT_EQ(Tidied({"<FONT color=\"1\">", "x", "</FONT>", "<font color=\"1\">", "y", "</font>"}),
+            "<FONT color=\"1\">xy</FONT>");
+  EXPECT_EQ(Tidied({"<font color=\"ff00aa\">", "x", "</font>", "<font color=\"ff00ab\">", "y", "</font>"}),
+            "<font color=\"ff00aa\">x</font><font color=\"ff00ab\">y</font>");
+  // Beyond ASCII the host decides: E and e with acute differ only by case.
+  CHtmlTagTree tree;
+  for (const char16_t* p : {u"<font face=\"\u00C9t\u00E9\">", u"x", u"</font>", u"<font face=\"\u00E9T\u00C9\">", u"y",
+                            u"</font>"})
+    ASSERT_TRUE(tree.AppendMarkup(p));
+  tree.MergeSiblings(tree.Root());
+  StringOutput out;
+  ASSERT_TRUE(tree.Serialise(tree.Root(), out));
+  EXPECT_EQ(out.text_, u"<font face=\"\u00C9t\u00E9\">xy</font>");
+  EXPECT_EQ(Tidied({"<font face=\"A\">", "x", "</font>", "<font FACE=\"a\">", "y", "</font>"}),
+            "<font face=\"A\">xy</font>");
+}
+
+TEST(TagTree, PairsMetAgainMergeAgain) {
+  // The same few pairs of tags side by side all over the document, and a
+  // merged tag that merges on with the next one.
+  std::vector<std::string> pieces;
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    for (const char* p : {"<font a=\"1\" b=\"2\">", "x", "</font>", "<font a=\"1\">", "y", "</font>", "<font b=\"2\">",
+                          "z", "</font>", "<font c=\"3\">", "w", "</font>", "<br />"})
+      pieces.push_back(p);
+    expected += "<font a=\"1\" b=\"2\">xyz</font><font c=\"3\">w</font><br />";
+  }
+  EXPECT_EQ(Tidied(pieces), expected);
+  EXPECT_EQ(TidiedBothWays(pieces).appended, expected);
+}
+
+// Random piece sequences from the writer's vocabulary and beyond: joined
+// and unjoined trees must always give the same HTML.
+TEST(TagTree, JoinedAndUnjoinedTreesAgreeOnRandomPieces) {
+  const char* const kPieces[] = {
+      "<b>", "</b>", "<i>", "</i>", "<B>", "</B>", "x", "yz", " ", "&nbsp;", "<br />", "<wbr />",
+      "<font face=\"A\" >", "<font face=\"A\" color=\"000000\"  >", "<font face=\"B\" >", "</font>", "</FONT>",
+      "<div>", "<div align=\"center\"  >", "</div>", "<li>", "</li>", "<A HREF=\"h\"  Style=\"s\">", "</A>",
+      "ab<c>", "</c>", "<>", "</>", "<font>", "<font Style=\"Font: 13px A; color:#000000;\">",
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> pieces;
+    const uint32_t count = next() % 40;
+    for (uint32_t i = 0; i < count; ++i) pieces.push_back(kPieces[next() % (sizeof kPieces / sizeof kPieces[0])]);
+    BothWays both = TidiedBothWays(pieces);
+    ASSERT_EQ(both.added, both.appended) << "round " << round;
+  }
+}
+
+TEST(TagTree, ClearLeavesAnEmptyUsableTree) {
+  CHtmlTagTree tree;
+  for (const char16_t* p : {u"<div>", u"<b>", u"x", u"</b>", u"y"}) ASSERT_TRUE(tree.AppendMarkup(p));
+  tree.Clear();
+  EXPECT_EQ(tree.Root()->firstChild, nullptr);
+  EXPECT_EQ(tree.Current(), tree.Root());
+  EXPECT_EQ(Serialised(tree), "");
+  for (const char16_t* p : {u"<b>", u"x", u"</b>", u"<b>", u"y"}) ASSERT_TRUE(tree.AppendMarkup(p));
+  tree.MergeSiblings(tree.Root());
+  EXPECT_EQ(Serialised(tree), "<b>xy</b>");
+}
+
+}  // namespace
+}  // namespace vl
