@@ -10,7 +10,8 @@
 // ERROR_INSUFFICIENT_BUFFER; a zero-terminated source answers one more than
 // the same text with its length given; single-byte pages give one unit per
 // byte and take every byte back unchanged; UTF-8 text decoded and encoded
-// again decodes to the same UTF-16.
+// again decodes to the same UTF-16. The allocating helpers over them answer
+// the same text, terminated behind its count.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/code_pages.h"
 #include "platform/codepage.h"
 #include "platform/last_error.h"
 
@@ -174,6 +176,45 @@ void CheckSingleByteEncode(vl::UINT cp, const char16_t* wide, int32_t len) {
   if (defaulted && !usedDefault) Fail();
 }
 
+// The allocating forms: the same text as the two-call form, with a
+// terminator behind the count; a conversion to another page of what was
+// read is terminated too, and one to the same page is a copy.
+void CheckAllocating(vl::UINT cp, vl::UINT target, const char* text, int32_t len) {
+  char16_t* wide = nullptr;
+  int32_t wideCount = -1;
+  const int32_t direct = vl::MultiByteToWideChar(cp, 0, text, len, nullptr, 0);
+  if (vl::MultiByteToWideAlloc(cp, 0, text, len, &wide, &wideCount)) {
+    if (!wide || wideCount != direct || wide[wideCount] != 0) Fail();
+    auto expected = Buffer<char16_t>(direct);
+    if (vl::MultiByteToWideChar(cp, 0, text, len, expected.get(), direct) != direct) Fail();
+    if (std::memcmp(expected.get(), wide, static_cast<size_t>(direct) * sizeof(char16_t)) != 0) Fail();
+    char* bytes = nullptr;
+    int32_t byteCount = -1;
+    if (vl::WideToMultiByteAlloc(target, wide, wideCount, &bytes, &byteCount)) {
+      if (!bytes || byteCount <= 0 || bytes[byteCount] != 0) Fail();
+      std::free(bytes);
+    } else if (bytes || byteCount != 0) {
+      Fail();
+    }
+    std::free(wide);
+  } else if (wide || wideCount != 0 || direct != 0) {
+    Fail();
+  }
+  char* converted = nullptr;
+  int32_t convertedCount = -1;
+  if (vl::ConvertCodePageAlloc(cp, text, len, &converted, &convertedCount, target)) {
+    if (!converted || convertedCount < 0 || converted[convertedCount] != 0) Fail();
+    if (cp == target &&
+        (convertedCount != len || std::memcmp(converted, text, static_cast<size_t>(len)) != 0))
+      Fail();
+    std::free(converted);
+  } else if (converted || convertedCount != 0) {
+    Fail();
+  }
+  // One byte at a time.
+  for (int32_t i = 0; i < len && i < 16; ++i) (void)vl::WideCharOfByte(static_cast<uint8_t>(text[i]), cp, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -193,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckTerminated(cp, mbFlags, bytes.data(), size);
     CheckSingleByteRoundTrip(cp, bytes.data(), len);
     if (cp == vl::CP_UTF8) CheckUtf8RoundTrip(bytes.data(), len);
+    CheckAllocating(cp, kCodePages[capSelector % kPageCount], bytes.data(), len);
   }
 
   // The same bytes as UTF-16 units towards the code page.
