@@ -81,10 +81,10 @@ std::u16string_view TrimBlanks(std::u16string_view s) {
 }
 
 // Walks what Serialise writes for the children of node, in order: for each
-// child its text, then its children, then for an element its closing tag
-// ("</", the name and ">" as three pieces). put answers false to stop.
-template <typename Put>
-bool ForEachPiece(const HtmlTagNode* node, Put&& put) {
+// child put(its text), then its children, then for an element close(its
+// name) for its closing tag. Either answers false to stop.
+template <typename Put, typename Close>
+bool ForEachPiece(const HtmlTagNode* node, Put&& put, Close&& close) {
   if (node == nullptr) return true;
   const HtmlTagNode* cur = node->firstChild;
   while (cur != nullptr) {
@@ -95,9 +95,7 @@ bool ForEachPiece(const HtmlTagNode* node, Put&& put) {
     }
     // A leaf: close it and every element that ends with it.
     for (;;) {
-      if (cur->kind == kHtmlTagElement &&
-          !(put(u"</") && put(CHtmlTagTree::TagName(cur->View())) && put(u">")))
-        return false;
+      if (cur->kind == kHtmlTagElement && !close(CHtmlTagTree::TagName(cur->View()))) return false;
       if (cur->nextSibling != nullptr) {
         cur = cur->nextSibling;
         break;
@@ -171,6 +169,7 @@ CHtmlTagTree::CHtmlTagTree() {
 CHtmlTagTree::~CHtmlTagTree() = default;
 
 void CHtmlTagTree::Clear() {
+  m_knownTags.fill({});
   m_merges.clear();
   m_recentTags.fill({});
   m_tags.clear();
@@ -181,6 +180,11 @@ void CHtmlTagTree::Clear() {
   m_root = HtmlTagNode{u"", kHtmlTagRoot, 0, nullptr, nullptr, nullptr};
   m_current = &m_root;
   m_currentLast = nullptr;
+  m_openPrev.clear();
+  m_openPrev.shrink_to_fit();
+  m_pathKnown = true;
+  m_emptyElements = 0;
+  m_tidied = false;
 }
 
 size_t CHtmlTagTree::TagHash::operator()(std::u16string_view tag) const {
@@ -234,8 +238,52 @@ bool CHtmlTagTree::AddMarkup(const char16_t* text, int32_t length) { return AddP
 
 bool CHtmlTagTree::AppendMarkup(const char16_t* text, int32_t length) { return AddPiece(text, length, true); }
 
+bool CHtmlTagTree::ClosesCurrent(const char16_t* closingTag) const {
+  // closingTag is "</" + the name of `current` + ">", compared in place.
+  if (m_current->parent == nullptr) return false;
+  const std::u16string_view name = TagName(m_current->View());
+  const char16_t* p = closingTag + 2;
+  for (char16_t c : name) {
+    if (*p == 0 || *p != c) return false;
+    ++p;
+  }
+  return p[0] == u'>' && p[1] == 0;
+}
+
+const CHtmlTagTree::KnownTag* CHtmlTagTree::FindKnownTag(const char16_t* tag) const {
+  const KnownTag& known = m_knownTags[KnownTagSlot(tag)];
+  if (known.source != tag) return nullptr;
+  // The same address may hold another text by now: compared in place.
+  for (int32_t i = 0; i < known.length; ++i)
+    if (tag[i] == 0 || tag[i] != known.text[i]) return nullptr;
+  return tag[known.length] == 0 ? &known : nullptr;
+}
+
+size_t CHtmlTagTree::KnownTagSlot(const char16_t* tag) {
+  const uint64_t h = reinterpret_cast<uintptr_t>(tag) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 32) & (kKnownTags - 1);
+}
+
 bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts) {
   if (text == nullptr) return true;
+  // A tag without its length, the usual piece: the writer hands over the
+  // same few tags again and again, so they are compared in place with the
+  // tag of `current` or with the tag last added from the same address.
+  const bool tagByAddress = length < 0 && text[0] == u'<';
+  if (tagByAddress && text[1] == u'/' && ClosesCurrent(text)) {
+    CloseCurrent(joinTexts);
+    return true;
+  }
+  if (tagByAddress && text[1] != u'/') {
+    if (const KnownTag* known = FindKnownTag(text)) {
+      try {
+        LinkNode(NewNode(known->kind, known->text, static_cast<size_t>(known->length)));
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      return true;
+    }
+  }
   size_t size = 0;
   size_t open = std::u16string_view::npos;
   if (length < 0) {
@@ -253,7 +301,7 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
   int32_t kind = kHtmlTagText;
   if (piece[0] == u'<') {
     if (piece.size() >= 2 && piece[1] == u'/') {
-      CloseTag(piece);
+      Close(piece, joinTexts);
       return true;
     }
     kind = piece.size() >= 2 && piece.substr(piece.size() - 2) == u"/>" ? kHtmlTagEmpty : kHtmlTagElement;
@@ -267,25 +315,34 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
       return true;
     }
     const char16_t* copy = kind == kHtmlTagText ? m_texts.Copy(piece) : TagText(piece);
-    HtmlTagNode* node = NewNode(kind, copy, piece.size());
-    node->parent = m_current;
-    if (m_currentLast != nullptr)
-      m_currentLast->nextSibling = node;
-    else
-      m_current->firstChild = node;
-    if (kind == kHtmlTagElement) {
-      m_current = node;
-      m_currentLast = nullptr;
-    } else {
-      m_currentLast = node;
-    }
+    LinkNode(NewNode(kind, copy, piece.size()));
+    if (tagByAddress) m_knownTags[KnownTagSlot(text)] = {text, copy, static_cast<int32_t>(piece.size()), kind};
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
-void CHtmlTagTree::CloseTag(std::u16string_view closingTag) {
+void CHtmlTagTree::LinkNode(HtmlTagNode* node) {
+  if (node->kind == kHtmlTagElement && m_pathKnown) m_openPrev.push_back(m_currentLast);
+  if (m_current->kind == kHtmlTagElement && m_current->firstChild == nullptr) --m_emptyElements;
+  if (node->kind == kHtmlTagElement) ++m_emptyElements;
+  node->parent = m_current;
+  if (m_currentLast != nullptr)
+    m_currentLast->nextSibling = node;
+  else
+    m_current->firstChild = node;
+  if (node->kind == kHtmlTagElement) {
+    m_current = node;
+    m_currentLast = nullptr;
+  } else {
+    m_currentLast = node;
+  }
+}
+
+void CHtmlTagTree::CloseTag(std::u16string_view closingTag) { Close(closingTag, false); }
+
+void CHtmlTagTree::Close(std::u16string_view closingTag, bool dropEmpty) {
   if (m_current->parent == nullptr) return;
   std::u16string_view name = TagName(m_current->View());
   bool closes = closingTag.size() == name.size() + 3 && closingTag.substr(0, 2) == u"</" &&
@@ -296,10 +353,40 @@ void CHtmlTagTree::CloseTag(std::u16string_view closingTag) {
     expected.append(u"</").append(name).append(u">");
     closes = SameNoCase(closingTag, expected);
   }
-  if (!closes) return;
+  if (closes) CloseCurrent(dropEmpty);
+}
+
+void CHtmlTagTree::CloseCurrent(bool dropEmpty) {
   // Everything after the element went into it: it is its parent's last child.
-  m_currentLast = m_current;
-  m_current = m_current->parent;
+  HtmlTagNode* closed = m_current;
+  m_current = closed->parent;
+  m_currentLast = closed;
+  if (!m_pathKnown || m_openPrev.empty()) return;
+  HtmlTagNode* previous = m_openPrev.back();
+  m_openPrev.pop_back();
+  if (!dropEmpty || closed->firstChild != nullptr || closed->kind != kHtmlTagElement) return;
+  // Closed without content: RemoveEmptyElements would take it out, so it
+  // goes now, and the texts around it join.
+  if (previous != nullptr)
+    previous->nextSibling = nullptr;
+  else
+    m_current->firstChild = nullptr;
+  m_currentLast = previous;
+  --m_emptyElements;
+  if (m_current->kind == kHtmlTagElement && m_current->firstChild == nullptr) ++m_emptyElements;
+  closed->parent = nullptr;
+  // Nothing was made after it, so its place is made again.
+  if (m_nodesUsed > 0 && &m_nodeBlocks.back()[m_nodesUsed - 1] == closed) --m_nodesUsed;
+}
+
+void CHtmlTagTree::PassDone() {
+  // The passes move `current` and remove elements: the path of open
+  // elements and the count of empty ones are no longer followed.
+  m_tidied = true;
+  m_pathKnown = false;
+  m_openPrev.clear();
+  m_openPrev.shrink_to_fit();
+  FindCurrentLast();
 }
 
 void CHtmlTagTree::FindCurrentLast() {
@@ -440,6 +527,8 @@ void CHtmlTagTree::RemoveEmptyChildren(HtmlTagNode* parent) {
 
 void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
   if (node == nullptr) return;
+  // No element without content anywhere: nothing to walk for.
+  if (!m_tidied && m_emptyElements == 0) return;
   // Post-order through the parent links: a node's children are all done
   // when the node is reached, so its sweep sees their final state.
   HtmlTagNode* cur = node;
@@ -454,7 +543,7 @@ void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
       cur = cur->parent;
     }
   }
-  FindCurrentLast();
+  PassDone();
 }
 
 size_t CHtmlTagTree::PairHash::operator()(const std::pair<const char16_t*, const char16_t*>& p) const {
@@ -544,7 +633,7 @@ void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
   } catch (const std::bad_alloc&) {
     // Out of memory for a merged tag: what is merged so far stays merged.
   }
-  FindCurrentLast();
+  PassDone();
 }
 
 // ---- Output --------------------------------------------------------------------
@@ -554,24 +643,38 @@ namespace {
 // Collects the output in blocks, so that the output sees few large writes.
 class BlockWriter {
  public:
-  explicit BlockWriter(IHtmlTagOutput& output) : m_output(output) { m_block.reserve(kBlock); }
+  explicit BlockWriter(IHtmlTagOutput& output) : m_output(output), m_block(new char16_t[kBlock]) {}
   bool Put(std::u16string_view text) {
-    if (m_block.size() + text.size() > kBlock && !Flush()) return false;
+    if (m_used + text.size() > kBlock && !Flush()) return false;
     if (text.size() > kBlock) return m_output.Write(text.data(), text.size());
-    m_block.append(text);
+    std::char_traits<char16_t>::copy(m_block.get() + m_used, text.data(), text.size());
+    m_used += text.size();
+    return true;
+  }
+  // "</" + name + ">".
+  bool PutClose(std::u16string_view name) {
+    if (name.size() > kBlock - 3) return Put(u"</") && Put(name) && Put(u">");
+    if (m_used + name.size() + 3 > kBlock && !Flush()) return false;
+    char16_t* at = m_block.get() + m_used;
+    at[0] = u'<';
+    at[1] = u'/';
+    std::char_traits<char16_t>::copy(at + 2, name.data(), name.size());
+    at[2 + name.size()] = u'>';
+    m_used += name.size() + 3;
     return true;
   }
   bool Flush() {
-    if (m_block.empty()) return true;
-    bool ok = m_output.Write(m_block.data(), m_block.size());
-    m_block.clear();
+    if (m_used == 0) return true;
+    bool ok = m_output.Write(m_block.get(), m_used);
+    m_used = 0;
     return ok;
   }
 
  private:
   static constexpr size_t kBlock = 64 * 1024;
   IHtmlTagOutput& m_output;
-  std::u16string m_block;
+  std::unique_ptr<char16_t[]> m_block;
+  size_t m_used = 0;
 };
 
 }  // namespace
@@ -579,16 +682,25 @@ class BlockWriter {
 bool CHtmlTagTree::Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) const {
   if (node == nullptr) return true;
   BlockWriter out(output);
-  if (!ForEachPiece(node, [&out](std::u16string_view piece) { return out.Put(piece); })) return false;
+  if (!ForEachPiece(
+          node, [&out](std::u16string_view piece) { return out.Put(piece); },
+          [&out](std::u16string_view name) { return out.PutClose(name); }))
+    return false;
   return out.Flush();
 }
 
 size_t CHtmlTagTree::SerialisedLength(const HtmlTagNode* node) const {
   size_t length = 0;
-  ForEachPiece(node, [&length](std::u16string_view piece) {
-    length += piece.size();
-    return true;
-  });
+  ForEachPiece(
+      node,
+      [&length](std::u16string_view piece) {
+        length += piece.size();
+        return true;
+      },
+      [&length](std::u16string_view name) {
+        length += name.size() + 3;
+        return true;
+      });
   return length;
 }
 

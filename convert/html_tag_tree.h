@@ -70,9 +70,12 @@ class CHtmlTagTree {
   // then unchanged).
   bool AddMarkup(const char16_t* text, int32_t length = -1);
   // The same, except that a text whose previous sibling would be a text is
-  // appended to that text node instead. The tidying passes and Serialise
-  // give the same result either way: texts are leaves that are never
-  // removed or merged, and they serialise as their characters.
+  // appended to that text node instead, and that an element closed by the
+  // piece without having received anything is taken out at once (as long
+  // as no tidying pass has run). After RemoveEmptyElements both trees are
+  // the same to MergeSiblings and Serialise: texts are leaves that are
+  // never removed or merged and serialise as their characters, and an
+  // element closed empty stays empty until RemoveEmptyElements takes it.
   bool AppendMarkup(const char16_t* text, int32_t length = -1);
   // A closing tag: moves `current` to its parent when the tag closes exactly
   // `current` (the host's comparison ignoring case); otherwise nothing.
@@ -145,6 +148,27 @@ class CHtmlTagTree {
   };
 
   bool AddPiece(const char16_t* text, int32_t length, bool joinTexts);
+  // CloseTag; with dropEmpty an element closed without content is removed.
+  void Close(std::u16string_view closingTag, bool dropEmpty);
+  // `current` becomes its parent.
+  void CloseCurrent(bool dropEmpty);
+  // Whether a terminated closing tag is exactly that of `current`.
+  bool ClosesCurrent(const char16_t* closingTag) const;
+  // Appends the node to `current` (and enters it when it is an element).
+  // Throws std::bad_alloc, with the tree unchanged.
+  void LinkNode(HtmlTagNode* node);
+  // Tags added before by the address they came from, with their kept text.
+  struct KnownTag {
+    const char16_t* source;
+    const char16_t* text;
+    int32_t length;
+    int32_t kind;
+  };
+  static constexpr size_t kKnownTags = 64;  // a power of two
+  static size_t KnownTagSlot(const char16_t* tag);
+  const KnownTag* FindKnownTag(const char16_t* tag) const;
+  // After a tidying pass.
+  void PassDone();
   HtmlTagNode* NewNode(int32_t kind, const char16_t* text, size_t length);
   // The tag text kept once for all its nodes.
   const char16_t* TagText(std::u16string_view tag);
@@ -167,6 +191,13 @@ class CHtmlTagTree {
   HtmlTagNode m_root{};
   HtmlTagNode* m_current = &m_root;
   HtmlTagNode* m_currentLast = nullptr;  // the last child of m_current
+  // Until a tidying pass: for each open element from the root down to
+  // `current`, its previous sibling (null: none), and the number of
+  // elements without children.
+  std::vector<HtmlTagNode*> m_openPrev;
+  bool m_pathKnown = true;
+  size_t m_emptyElements = 0;
+  bool m_tidied = false;
   std::vector<std::unique_ptr<HtmlTagNode[]>> m_nodeBlocks;
   size_t m_nodesUsed = kNodesPerBlock;  // in the last block
   TextPool m_texts;
@@ -179,6 +210,7 @@ class CHtmlTagTree {
   std::unordered_set<std::u16string_view, TagHash, TagEqual> m_tags;  // views into m_texts
   static constexpr size_t kRecentTags = 256;       // a power of two
   std::array<std::u16string_view, kRecentTags> m_recentTags{};
+  std::array<KnownTag, kKnownTags> m_knownTags{};
   // Scratch of the merging pass.
   std::vector<Attribute> m_first;
   std::vector<Attribute> m_second;

@@ -102,8 +102,7 @@ int32_t CRtfHtmlWriter::WritePiece(const char16_t* text) {
     return 1;
   }
   if (!FlushRun()) return 0;
-  while (*end != 0) ++end;
-  if (end - text > INT32_MAX || !tree.AppendMarkup(text, static_cast<int32_t>(end - text))) {
+  if (!tree.AppendMarkup(text)) {
     m_failed = true;
     return 0;
   }
