@@ -169,6 +169,8 @@ CHtmlTagTree::CHtmlTagTree() {
 CHtmlTagTree::~CHtmlTagTree() = default;
 
 void CHtmlTagTree::Clear() {
+  m_lengthKnown = false;
+  m_recentMerges.fill({});
   m_knownTags.fill({});
   m_merges.clear();
   m_recentTags.fill({});
@@ -253,10 +255,17 @@ bool CHtmlTagTree::ClosesCurrent(const char16_t* closingTag) const {
 const CHtmlTagTree::KnownTag* CHtmlTagTree::FindKnownTag(const char16_t* tag) const {
   const KnownTag& known = m_knownTags[KnownTagSlot(tag)];
   if (known.source != tag) return nullptr;
-  // The same address may hold another text by now: compared in place.
-  for (int32_t i = 0; i < known.length; ++i)
-    if (tag[i] == 0 || tag[i] != known.text[i]) return nullptr;
-  return tag[known.length] == 0 ? &known : nullptr;
+  // The same address may hold another text by now: compared in place. The
+  // kept text has no zero, so the comparison stops at the end of a shorter
+  // tag.
+  const char16_t* kept = known.text;
+  const char16_t* const end = kept + known.length;
+  const char16_t* p = tag;
+  while (kept != end && *p == *kept) {
+    ++p;
+    ++kept;
+  }
+  return kept == end && *p == 0 ? &known : nullptr;
 }
 
 size_t CHtmlTagTree::KnownTagSlot(const char16_t* tag) {
@@ -266,6 +275,7 @@ size_t CHtmlTagTree::KnownTagSlot(const char16_t* tag) {
 
 bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts) {
   if (text == nullptr) return true;
+  m_lengthKnown = false;
   // A tag without its length, the usual piece: the writer hands over the
   // same few tags again and again, so they are compared in place with the
   // tag of `current` or with the tag last added from the same address.
@@ -340,7 +350,10 @@ void CHtmlTagTree::LinkNode(HtmlTagNode* node) {
   }
 }
 
-void CHtmlTagTree::CloseTag(std::u16string_view closingTag) { Close(closingTag, false); }
+void CHtmlTagTree::CloseTag(std::u16string_view closingTag) {
+  m_lengthKnown = false;
+  Close(closingTag, false);
+}
 
 void CHtmlTagTree::Close(std::u16string_view closingTag, bool dropEmpty) {
   if (m_current->parent == nullptr) return;
@@ -529,6 +542,7 @@ void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
   if (node == nullptr) return;
   // No element without content anywhere: nothing to walk for.
   if (!m_tidied && m_emptyElements == 0) return;
+  m_lengthKnown = false;
   // Post-order through the parent links: a node's children are all done
   // when the node is reached, so its sweep sees their final state.
   HtmlTagNode* cur = node;
@@ -555,11 +569,18 @@ size_t CHtmlTagTree::PairHash::operator()(const std::pair<const char16_t*, const
 
 std::u16string_view CHtmlTagTree::MergedTag(const HtmlTagNode* a, const HtmlTagNode* b) {
   const std::pair<const char16_t*, const char16_t*> key{a->text, b->text};
-  auto known = m_merges.find(key);
-  if (known != m_merges.end()) return known->second;
+  RecentMerge& recent = m_recentMerges[PairHash()(key) & (kRecentMerges - 1)];
+  if (recent.a == key.first && recent.b == key.second) return recent.merged;
   std::u16string_view merged;
-  if (MergeTagsInto(a->View(), b->View(), m_first, m_second, m_merged)) merged = {TagText(m_merged), m_merged.size()};
-  if (m_merges.size() < kMaxKnownMerges) m_merges.emplace(key, merged);
+  auto known = m_merges.find(key);
+  if (known != m_merges.end()) {
+    merged = known->second;
+  } else {
+    if (MergeTagsInto(a->View(), b->View(), m_first, m_second, m_merged))
+      merged = {TagText(m_merged), m_merged.size()};
+    if (m_merges.size() < kMaxKnownMerges) m_merges.emplace(key, merged);
+  }
+  recent = {key.first, key.second, merged};
   return merged;
 }
 
@@ -616,12 +637,20 @@ void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
 
 void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
   if (node == nullptr) return;
+  m_lengthKnown = false;
   try {
     // Pre-order through the parent links: a node's own children are merged
     // before the walk goes down into them, so merged children are seen there.
+    // A node's text is final when the walk reaches it (its parent merged
+    // first), so what Serialise will write is counted on the way.
+    size_t length = 0;
     HtmlTagNode* cur = node;
     for (;;) {
       MergeChildren(cur);
+      if (cur != node) {
+        length += static_cast<size_t>(cur->length);
+        if (cur->kind == kHtmlTagElement) length += TagName(cur->View()).size() + 3;
+      }
       if (cur->firstChild != nullptr) {
         cur = cur->firstChild;
         continue;
@@ -629,6 +658,10 @@ void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
       while (cur != node && cur->nextSibling == nullptr) cur = cur->parent;
       if (cur == node) break;
       cur = cur->nextSibling;
+    }
+    if (node == &m_root) {
+      m_knownLength = length;
+      m_lengthKnown = true;
     }
   } catch (const std::bad_alloc&) {
     // Out of memory for a merged tag: what is merged so far stays merged.
@@ -689,7 +722,31 @@ bool CHtmlTagTree::Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) co
   return out.Flush();
 }
 
+size_t CHtmlTagTree::SerialiseTo(const HtmlTagNode* node, char16_t* buffer, size_t capacity) const {
+  size_t used = 0;
+  const bool whole = ForEachPiece(
+      node,
+      [&](std::u16string_view piece) {
+        if (piece.size() > capacity - used) return false;
+        std::char_traits<char16_t>::copy(buffer + used, piece.data(), piece.size());
+        used += piece.size();
+        return true;
+      },
+      [&](std::u16string_view name) {
+        if (name.size() + 3 > capacity - used) return false;
+        char16_t* at = buffer + used;
+        at[0] = u'<';
+        at[1] = u'/';
+        std::char_traits<char16_t>::copy(at + 2, name.data(), name.size());
+        at[2 + name.size()] = u'>';
+        used += name.size() + 3;
+        return true;
+      });
+  return whole ? used : SIZE_MAX;
+}
+
 size_t CHtmlTagTree::SerialisedLength(const HtmlTagNode* node) const {
+  if (node == &m_root && m_lengthKnown) return m_knownLength;
   size_t length = 0;
   ForEachPiece(
       node,

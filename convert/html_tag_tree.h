@@ -92,8 +92,13 @@ class CHtmlTagTree {
   // Writes the children of node: each one's text, its children, and for an
   // element the closing tag of its name. False when the output refused a write.
   bool Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) const;
-  // The number of characters Serialise writes for node.
+  // The number of characters Serialise writes for node. For the root it is
+  // counted by MergeSiblings and kept until the tree's operations change
+  // the tree (nodes changed from outside are not seen).
   size_t SerialisedLength(const HtmlTagNode* node) const;
+  // What Serialise writes, into buffer; the count written, or SIZE_MAX when
+  // it needs more than capacity characters.
+  size_t SerialiseTo(const HtmlTagNode* node, char16_t* buffer, size_t capacity) const;
   // Frees every node and text: the tree is empty, as after construction.
   void Clear();
 
@@ -211,6 +216,9 @@ class CHtmlTagTree {
   static constexpr size_t kRecentTags = 256;       // a power of two
   std::array<std::u16string_view, kRecentTags> m_recentTags{};
   std::array<KnownTag, kKnownTags> m_knownTags{};
+  // What MergeSiblings of the root counted, until the tree changes.
+  size_t m_knownLength = 0;
+  bool m_lengthKnown = false;
   // Scratch of the merging pass.
   std::vector<Attribute> m_first;
   std::vector<Attribute> m_second;
@@ -223,6 +231,13 @@ class CHtmlTagTree {
   };
   std::unordered_map<std::pair<const char16_t*, const char16_t*>, std::u16string_view, PairHash> m_merges;
   static constexpr size_t kMaxKnownMerges = 64 * 1024;
+  struct RecentMerge {
+    const char16_t* a = nullptr;
+    const char16_t* b = nullptr;
+    std::u16string_view merged;
+  };
+  static constexpr size_t kRecentMerges = 256;  // a power of two
+  std::array<RecentMerge, kRecentMerges> m_recentMerges{};
 };
 
 }  // namespace vl

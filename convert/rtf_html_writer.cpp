@@ -9,19 +9,6 @@ namespace vl {
 
 namespace {
 
-// Serialises the tag tree through the writer's stream holder.
-class HolderOutput : public IHtmlTagOutput {
- public:
-  explicit HolderOutput(CStreamHolder& holder) : m_holder(holder) {}
-  bool Write(const char16_t* text, size_t count) override {
-    if (count > 0x7FFFFFFF / sizeof(char16_t)) return false;
-    return m_holder.Write(text, static_cast<DWORD>(count * sizeof(char16_t)), nullptr) != 0;
-  }
-
- private:
-  CStreamHolder& m_holder;
-};
-
 // The texts that stand for one character of the RTF text.
 bool IsCountedText(const char16_t* text) {
   return StrICmp(text, u"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;") == 0 ||
@@ -146,21 +133,20 @@ int32_t CRtfHtmlWriter::End() {
 
 bool CRtfHtmlWriter::SerialiseIntoResult() {
   if (stream == nullptr) return false;
-  // The stream writes into the result's own buffer, sized exactly, with its
-  // terminator already in place: the text is neither grown piece by piece
-  // nor copied when it is taken.
+  // The tree is written straight into the result's own buffer, sized
+  // exactly with its terminator in place, and the stream is given that
+  // buffer as its content: the text is neither grown piece by piece nor
+  // copied when it is taken.
   const size_t length = tree.SerialisedLength(tree.Root());
   if (length >= 0x7FFFFFFF / sizeof(char16_t)) return false;
   char16_t* buffer = result.Reserve(static_cast<int32_t>(length));
   if (buffer == nullptr) return false;
+  if (tree.SerialiseTo(tree.Root(), buffer, length) != length) return false;
   output.Close();
   if (!stream->AttachMemory(buffer, static_cast<DWORD>((length + 1) * sizeof(char16_t)))) return false;
   DWORD created = 0;
-  if (!output.Open(outputName.CStr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                   OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, &created))
-    return false;
-  HolderOutput out(output);
-  return tree.Serialise(tree.Root(), out) && output.GetPosition() == length * sizeof(char16_t);
+  return output.Open(outputName.CStr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, &created) != 0;
 }
 
 void CRtfHtmlWriter::TakeStreamText() {

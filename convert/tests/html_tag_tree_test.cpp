@@ -425,3 +425,81 @@ TEST(TagTree, ClearLeavesAnEmptyUsableTree) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+TEST(TagTree, AnElementClosedEmptyThroughAppendMarkupGoesAtOnce) {
+  CHtmlTagTree tree;
+  for (const char16_t* p : {u"a", u"<b>", u"<i>", u"</i>", u"</b>", u"c", u"<u>"}) ASSERT_TRUE(tree.AppendMarkup(p));
+  // Before any pass: b and i are gone and the texts are one node; the open
+  // u stays until RemoveEmptyElements.
+  const HtmlTagNode* first = tree.Root()->firstChild;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Narrow(std::u16string(first->View())), "ac");
+  ASSERT_NE(first->nextSibling, nullptr);
+  EXPECT_EQ(Narrow(std::u16string(first->nextSibling->View())), "<u>");
+  EXPECT_EQ(Serialised(tree), "ac<u></u>");
+  tree.RemoveEmptyElements(tree.Root());
+  EXPECT_EQ(Serialised(tree), "ac");
+  // After a pass, elements closed empty wait for the next one again.
+  for (const char16_t* p : {u"<s>", u"</s>", u"d"}) ASSERT_TRUE(tree.AppendMarkup(p));
+  EXPECT_EQ(Serialised(tree), "ac<s></s>d");
+  tree.RemoveEmptyElements(tree.Root());
+  EXPECT_EQ(Serialised(tree), "acd");
+}
+
+TEST(TagTree, AddMarkupKeepsElementsClosedEmptyUntilThePass) {
+  CHtmlTagTree tree;
+  for (const char16_t* p : {u"a", u"<b>", u"</b>", u"c"}) ASSERT_TRUE(tree.AddMarkup(p));
+  EXPECT_EQ(Serialised(tree), "a<b></b>c");
+  tree.RemoveEmptyElements(tree.Root());
+  EXPECT_EQ(Serialised(tree), "ac");
+}
+
+TEST(TagTree, SerialiseToWritesWhatFitsOrNothingComplete) {
+  CHtmlTagTree tree;
+  for (const char16_t* p : {u"<div>", u"<b>", u"x", u"</b>", u"<br />", u"y"}) ASSERT_TRUE(tree.AppendMarkup(p));
+  tree.MergeSiblings(tree.Root());
+  const std::u16string expected = u"<div><b>x</b><br />y</div>";
+  EXPECT_EQ(tree.SerialisedLength(tree.Root()), expected.size());
+  std::u16string buffer(expected.size(), u'?');
+  EXPECT_EQ(tree.SerialiseTo(tree.Root(), buffer.data(), buffer.size()), expected.size());
+  EXPECT_EQ(buffer, expected);
+  EXPECT_EQ(tree.SerialiseTo(tree.Root(), buffer.data(), buffer.size() - 1), SIZE_MAX);
+  // The length counted by the pass follows what is added after it.
+  ASSERT_TRUE(tree.AppendMarkup(u"z"));
+  EXPECT_EQ(tree.SerialisedLength(tree.Root()), expected.size() + 1);
+  ASSERT_TRUE(tree.AppendMarkup(u"</div>"));
+  ASSERT_TRUE(tree.AppendMarkup(u"<i>"));
+  EXPECT_EQ(tree.SerialisedLength(tree.Root()), expected.size() + 1 + 7);
+  tree.CloseTag(u"</i>");
+  EXPECT_EQ(tree.SerialisedLength(tree.Root()), expected.size() + 1 + 7);
+}
+
+TEST(TagTree, ATagAtAnAddressMetBeforeIsComparedAgain) {
+  // One buffer holding different tags in turn, as the writer's tag buffer
+  // does: every tag is taken for what it holds now.
+  CHtmlTagTree tree;
+  char16_t buffer[32];
+  auto put = [&](const char16_t* tag) {
+    std::char_traits<char16_t>::copy(buffer, tag, std::char_traits<char16_t>::length(tag) + 1);
+    return tree.AppendMarkup(buffer);
+  };
+  ASSERT_TRUE(put(u"<font a=\"1\">"));
+  ASSERT_TRUE(tree.AppendMarkup(u"x"));
+  ASSERT_TRUE(put(u"</font>"));
+  ASSERT_TRUE(put(u"<font a=\"1\">"));
+  ASSERT_TRUE(tree.AppendMarkup(u"y"));
+  ASSERT_TRUE(put(u"</font>"));
+  ASSERT_TRUE(put(u"<font a=\"12\">"));
+  ASSERT_TRUE(tree.AppendMarkup(u"z"));
+  ASSERT_TRUE(put(u"</font>"));
+  ASSERT_TRUE(put(u"<font a="));
+  ASSERT_TRUE(put(u"<br />"));
+  EXPECT_EQ(Serialised(tree),
+            "<font a=\"1\">x</font><font a=\"1\">y</font><font a=\"12\">z</font><font a=<br /></font>");
+}
+
+}  // namespace
+}  // namespace vl
