@@ -22,10 +22,6 @@ bool AllAsciiLetters(std::u16string_view s) {
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
-// The host's comparison ignoring case (its French locale mapping); before
-// the host's services exist, case alone is ignored. Words of ASCII letters
-// only (tag names) are equal ignoring case exactly when their letters are,
-// so they are compared here without a round trip to the host.
 bool IsAsciiAlnum(char16_t c) { return IsAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
 
 // Whether two ASCII texts differ in their letters and digits (case aside):
@@ -53,6 +49,11 @@ bool LettersAndDigitsDiffer(std::u16string_view a, std::u16string_view b) {
   return aLeft != bLeft;
 }
 
+// The host's comparison ignoring case (its French locale mapping); before
+// the host's services exist, case alone is ignored. Words of ASCII letters
+// only (tag names) are equal ignoring case exactly when their letters are,
+// and texts whose letters and digits differ are never equal, so those are
+// compared here without a round trip to the host.
 bool SameNoCase(std::u16string_view a, std::u16string_view b) {
   if (a == b) return true;
   if (AllAsciiLetters(a) && AllAsciiLetters(b)) {
@@ -84,18 +85,18 @@ std::u16string_view TrimBlanks(std::u16string_view s) {
 // child put(its text), then its children, then for an element close(its
 // name) for its closing tag. Either answers false to stop.
 template <typename Put, typename Close>
-bool ForEachPiece(const HtmlTagNode* node, Put&& put, Close&& close) {
+bool ForEachPiece(const CHtmlTagTree& tree, const HtmlTagNode* node, Put&& put, Close&& close) {
   if (node == nullptr) return true;
   const HtmlTagNode* cur = node->firstChild;
   while (cur != nullptr) {
-    if (!put(cur->View())) return false;
+    if (!put(tree.Text(cur))) return false;
     if (cur->firstChild != nullptr) {
       cur = cur->firstChild;
       continue;
     }
     // A leaf: close it and every element that ends with it.
     for (;;) {
-      if (cur->kind == kHtmlTagElement && !close(CHtmlTagTree::TagName(cur->View()))) return false;
+      if (cur->kind == kHtmlTagElement && !close(CHtmlTagTree::TagName(tree.Text(cur)))) return false;
       if (cur->nextSibling != nullptr) {
         cur = cur->nextSibling;
         break;
@@ -114,57 +115,69 @@ bool ForEachPiece(const HtmlTagNode* node, Put&& put, Close&& close) {
 
 // ---- Text pool -------------------------------------------------------------
 
-char16_t* CHtmlTagTree::TextPool::Take(size_t count, size_t room) {
-  if (static_cast<size_t>(m_limit - m_cursor) < count) {
-    size_t size = std::max({kBlockUnits, count, room});
-    if (size > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
-    // Left uninitialised: every text is written whole when it is taken.
-    m_blocks.emplace_back(new char16_t[size]);
-    m_cursor = m_blocks.back().get();
-    m_limit = m_cursor + size;
+HtmlTextId CHtmlTagTree::TextPool::Take(size_t units, size_t room) {
+  if (!m_chunks.empty() && m_used <= kOffsetMask && m_chunks.back().capacity - m_used >= units) {
+    const HtmlTextId id = m_pool | static_cast<HtmlTextId>((m_chunks.size() - 1) << kOffsetBits) |
+                          static_cast<HtmlTextId>(m_used);
+    m_used += units;
+    return id;
   }
-  char16_t* taken = m_cursor;
-  m_cursor += count;
-  return taken;
+  if (m_chunks.size() > kChunkMask) throw std::bad_alloc();
+  const size_t capacity = std::max({m_nextChunk, units, room});
+  if (capacity > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
+  m_chunks.reserve(m_chunks.size() + 1);
+  // Left uninitialised: every text is written whole when it is taken.
+  m_chunks.push_back(Chunk{std::unique_ptr<char16_t[]>(new char16_t[capacity]), capacity});
+  if (m_nextChunk <= kOffsetMask) m_nextChunk *= 2;
+  m_used = units;
+  return m_pool | static_cast<HtmlTextId>((m_chunks.size() - 1) << kOffsetBits);
 }
 
-char16_t* CHtmlTagTree::TextPool::Copy(std::u16string_view text) {
-  char16_t* copy = Take(text.size() + 1, 0);
-  std::char_traits<char16_t>::copy(copy, text.data(), text.size());
-  copy[text.size()] = 0;
-  return copy;
+HtmlTextId CHtmlTagTree::TextPool::Copy(std::u16string_view text) {
+  if (text.size() > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  const HtmlTextId id = Take(text.size() + 2, 0);
+  char16_t* record = Record(id);
+  record[0] = static_cast<char16_t>(text.size() & 0xFFFF);
+  record[1] = static_cast<char16_t>(text.size() >> 16);
+  std::char_traits<char16_t>::copy(record + 2, text.data(), text.size());
+  return id;
 }
 
-char16_t* CHtmlTagTree::TextPool::Extend(char16_t* text, size_t length, std::u16string_view more) {
-  if (more.size() > SIZE_MAX / 4 - length) throw std::bad_alloc();
-  const size_t need = length + more.size() + 1;
-  if (text + length + 1 == m_cursor && static_cast<size_t>(m_limit - m_cursor) >= more.size()) {
-    // The most recent text: it grows where it stands.
-    m_cursor += more.size();
+HtmlTextId CHtmlTagTree::TextPool::Extend(HtmlTextId id, std::u16string_view more) {
+  char16_t* record = Record(id);
+  const size_t length = record[0] | static_cast<size_t>(record[1]) << 16;
+  if (more.size() > static_cast<size_t>(INT32_MAX) - length) throw std::bad_alloc();
+  const size_t grown = length + more.size();
+  const size_t chunk = (id >> kOffsetBits) & kChunkMask;
+  const size_t offset = id & kOffsetMask;
+  const bool last = chunk + 1 == m_chunks.size() && offset + 2 + length == m_used;
+  if (last && m_chunks.back().capacity - m_used >= more.size()) {
+    // The last text of the pool: it grows where it stands.
+    m_used += more.size();
   } else {
     // Moved to room for twice its size, so that it grows in place next time.
-    char16_t* moved = Take(need, need * 2);
-    std::char_traits<char16_t>::copy(moved, text, length);
-    text = moved;
+    const HtmlTextId moved = Take(grown + 2, (grown + 2) * 2);
+    char16_t* to = Record(moved);
+    std::char_traits<char16_t>::copy(to + 2, record + 2, length);
+    record = to;
+    id = moved;
   }
-  std::char_traits<char16_t>::copy(text + length, more.data(), more.size());
-  text[length + more.size()] = 0;
-  return text;
+  std::char_traits<char16_t>::copy(record + 2 + length, more.data(), more.size());
+  record[0] = static_cast<char16_t>(grown & 0xFFFF);
+  record[1] = static_cast<char16_t>(grown >> 16);
+  return id;
 }
 
 void CHtmlTagTree::TextPool::Release() {
-  m_blocks.clear();
-  m_blocks.shrink_to_fit();
-  m_cursor = nullptr;
-  m_limit = nullptr;
+  m_chunks.clear();
+  m_chunks.shrink_to_fit();
+  m_used = 0;
+  m_nextChunk = kFirstChunk;
 }
 
 // ---- Building ----------------------------------------------------------------
 
-CHtmlTagTree::CHtmlTagTree() {
-  m_root.text = u"";
-  m_root.kind = kHtmlTagRoot;
-}
+CHtmlTagTree::CHtmlTagTree() = default;
 
 CHtmlTagTree::~CHtmlTagTree() = default;
 
@@ -176,10 +189,11 @@ void CHtmlTagTree::Clear() {
   m_recentTags.fill({});
   m_tags.clear();
   m_texts.Release();
+  m_tagTexts.Release();
   m_nodeBlocks.clear();
   m_nodeBlocks.shrink_to_fit();
   m_nodesUsed = kNodesPerBlock;
-  m_root = HtmlTagNode{u"", kHtmlTagRoot, 0, nullptr, nullptr, nullptr};
+  m_root = HtmlTagNode{kHtmlTagRoot, kHtmlNoText, nullptr, nullptr, nullptr};
   m_current = &m_root;
   m_currentLast = nullptr;
   m_openPrev.clear();
@@ -207,32 +221,31 @@ bool CHtmlTagTree::TagEqual::operator()(std::u16string_view a, std::u16string_vi
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
-const char16_t* CHtmlTagTree::TagText(std::u16string_view tag) {
+HtmlTextId CHtmlTagTree::TagText(std::u16string_view tag) {
   // The few tags a document uses over and over are met again in a small
-  // table before the set of all of them.
-  const size_t h = TagHash()(tag);
-  std::u16string_view& recent = m_recentTags[h & (kRecentTags - 1)];
-  if (TagEqual()(recent, tag)) return recent.data();
+  // table before the map of all of them.
+  RecentTag& recent = m_recentTags[TagHash()(tag) & (kRecentTags - 1)];
+  if (recent.id != kHtmlNoText && TagEqual()(recent.text, tag)) return recent.id;
+  HtmlTextId id;
   auto found = m_tags.find(tag);
-  const char16_t* text;
   if (found != m_tags.end()) {
-    text = found->data();
+    id = found->second;
   } else {
-    text = m_texts.Copy(tag);
-    if (m_tags.size() < kMaxSharedTags) m_tags.insert({text, tag.size()});
+    id = m_tagTexts.Copy(tag);
+    if (m_tags.size() < kMaxSharedTags) m_tags.emplace(m_tagTexts.Text(id), id);
   }
-  recent = {text, tag.size()};
-  return text;
+  recent = {m_tagTexts.Text(id), id};
+  return id;
 }
 
-HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, const char16_t* text, size_t length) {
+HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, HtmlTextId text) {
   if (m_nodesUsed == kNodesPerBlock) {
     // Left uninitialised: every node is written whole when it is taken.
     m_nodeBlocks.emplace_back(new HtmlTagNode[kNodesPerBlock]);
     m_nodesUsed = 0;
   }
   HtmlTagNode* node = &m_nodeBlocks.back()[m_nodesUsed++];
-  *node = HtmlTagNode{text, kind, static_cast<int32_t>(length), nullptr, nullptr, nullptr};
+  *node = HtmlTagNode{kind, text, nullptr, nullptr, nullptr};
   return node;
 }
 
@@ -243,7 +256,7 @@ bool CHtmlTagTree::AppendMarkup(const char16_t* text, int32_t length) { return A
 bool CHtmlTagTree::ClosesCurrent(const char16_t* closingTag) const {
   // closingTag is "</" + the name of `current` + ">", compared in place.
   if (m_current->parent == nullptr) return false;
-  const std::u16string_view name = TagName(m_current->View());
+  const std::u16string_view name = TagName(Text(m_current));
   const char16_t* p = closingTag + 2;
   for (char16_t c : name) {
     if (*p == 0 || *p != c) return false;
@@ -258,8 +271,8 @@ const CHtmlTagTree::KnownTag* CHtmlTagTree::FindKnownTag(const char16_t* tag) co
   // The same address may hold another text by now: compared in place. The
   // kept text has no zero, so the comparison stops at the end of a shorter
   // tag.
-  const char16_t* kept = known.text;
-  const char16_t* const end = kept + known.length;
+  const char16_t* kept = known.text.data();
+  const char16_t* const end = kept + known.text.size();
   const char16_t* p = tag;
   while (kept != end && *p == *kept) {
     ++p;
@@ -287,7 +300,7 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
   if (tagByAddress && text[1] != u'/') {
     if (const KnownTag* known = FindKnownTag(text)) {
       try {
-        LinkNode(NewNode(known->kind, known->text, static_cast<size_t>(known->length)));
+        LinkNode(NewNode(known->kind, known->id));
       } catch (const std::bad_alloc&) {
         return false;
       }
@@ -318,15 +331,12 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
   }
   try {
     if (kind == kHtmlTagText && joinTexts && m_currentLast != nullptr && m_currentLast->kind == kHtmlTagText) {
-      HtmlTagNode* last = m_currentLast;
-      if (piece.size() > static_cast<size_t>(INT32_MAX - last->length)) return false;
-      last->text = m_texts.Extend(const_cast<char16_t*>(last->text), static_cast<size_t>(last->length), piece);
-      last->length += static_cast<int32_t>(piece.size());
+      m_currentLast->text = m_texts.Extend(m_currentLast->text, piece);
       return true;
     }
-    const char16_t* copy = kind == kHtmlTagText ? m_texts.Copy(piece) : TagText(piece);
-    LinkNode(NewNode(kind, copy, piece.size()));
-    if (tagByAddress) m_knownTags[KnownTagSlot(text)] = {text, copy, static_cast<int32_t>(piece.size()), kind};
+    const HtmlTextId id = kind == kHtmlTagText ? m_texts.Copy(piece) : TagText(piece);
+    LinkNode(NewNode(kind, id));
+    if (tagByAddress) m_knownTags[KnownTagSlot(text)] = {text, TextOf(id), id, kind};
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -357,7 +367,7 @@ void CHtmlTagTree::CloseTag(std::u16string_view closingTag) {
 
 void CHtmlTagTree::Close(std::u16string_view closingTag, bool dropEmpty) {
   if (m_current->parent == nullptr) return;
-  std::u16string_view name = TagName(m_current->View());
+  std::u16string_view name = TagName(Text(m_current));
   bool closes = closingTag.size() == name.size() + 3 && closingTag.substr(0, 2) == u"</" &&
                 closingTag.back() == u'>' && closingTag.substr(2, name.size()) == name;
   if (!closes) {
@@ -560,27 +570,20 @@ void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
   PassDone();
 }
 
-size_t CHtmlTagTree::PairHash::operator()(const std::pair<const char16_t*, const char16_t*>& p) const {
-  const uint64_t a = reinterpret_cast<uintptr_t>(p.first);
-  const uint64_t b = reinterpret_cast<uintptr_t>(p.second);
-  const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
-  return static_cast<size_t>(h ^ (h >> 31));
-}
-
-std::u16string_view CHtmlTagTree::MergedTag(const HtmlTagNode* a, const HtmlTagNode* b) {
-  const std::pair<const char16_t*, const char16_t*> key{a->text, b->text};
-  RecentMerge& recent = m_recentMerges[PairHash()(key) & (kRecentMerges - 1)];
-  if (recent.a == key.first && recent.b == key.second) return recent.merged;
-  std::u16string_view merged;
+HtmlTextId CHtmlTagTree::MergedTag(const HtmlTagNode* a, const HtmlTagNode* b) {
+  const uint64_t key = static_cast<uint64_t>(a->text) << 32 | b->text;
+  uint64_t h = key * 0x9E3779B97F4A7C15ull;
+  RecentMerge& recent = m_recentMerges[(h >> 40) & (kRecentMerges - 1)];
+  if (recent.a == a->text && recent.b == b->text) return recent.merged;
+  HtmlTextId merged = kHtmlNoText;
   auto known = m_merges.find(key);
   if (known != m_merges.end()) {
     merged = known->second;
   } else {
-    if (MergeTagsInto(a->View(), b->View(), m_first, m_second, m_merged))
-      merged = {TagText(m_merged), m_merged.size()};
+    if (MergeTagsInto(Text(a), Text(b), m_first, m_second, m_merged)) merged = TagText(m_merged);
     if (m_merges.size() < kMaxKnownMerges) m_merges.emplace(key, merged);
   }
-  recent = {key.first, key.second, merged};
+  recent = {a->text, b->text, merged};
   return merged;
 }
 
@@ -591,26 +594,24 @@ void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
   bool cLastKnown = false;
   while (c != nullptr && c->nextSibling != nullptr) {
     HtmlTagNode* n = c->nextSibling;
-    std::u16string_view merged;
+    HtmlTextId merged = kHtmlNoText;
     if (c->kind == kHtmlTagElement && n->kind == kHtmlTagElement) merged = MergedTag(c, n);
-    if (merged.data() == nullptr) {
+    if (merged == kHtmlNoText) {
       c = n;
       cLastKnown = false;
       continue;
     }
-    if (SameNoCase(TagName(c->View()), u"div")) {
+    if (SameNoCase(TagName(Text(c)), u"div")) {
       // Paragraphs stay apart; only their tags are tidied.
       for (HtmlTagNode* d : {c, n}) {
-        NormaliseInto(d->View(), m_merged);
+        NormaliseInto(Text(d), m_merged);
         d->text = TagText(m_merged);
-        d->length = static_cast<int32_t>(m_merged.size());
       }
       c = n;
       cLastKnown = false;
       continue;
     }
-    c->text = merged.data();
-    c->length = static_cast<int32_t>(merged.size());
+    c->text = merged;
     if (n->firstChild != nullptr) {
       if (!cLastKnown) {
         cLast = nullptr;
@@ -630,7 +631,7 @@ void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
     }
     c->nextSibling = n->nextSibling;
     if (m_current == n) m_current = n->nextSibling != nullptr ? n->nextSibling : parent;
-    *n = HtmlTagNode{n->text, n->kind, n->length, nullptr, nullptr, nullptr};
+    *n = HtmlTagNode{n->kind, n->text, nullptr, nullptr, nullptr};
     // c is compared again with its new next sibling.
   }
 }
@@ -648,8 +649,9 @@ void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
     for (;;) {
       MergeChildren(cur);
       if (cur != node) {
-        length += static_cast<size_t>(cur->length);
-        if (cur->kind == kHtmlTagElement) length += TagName(cur->View()).size() + 3;
+        const std::u16string_view text = Text(cur);
+        length += text.size();
+        if (cur->kind == kHtmlTagElement) length += TagName(text).size() + 3;
       }
       if (cur->firstChild != nullptr) {
         cur = cur->firstChild;
@@ -716,7 +718,7 @@ bool CHtmlTagTree::Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) co
   if (node == nullptr) return true;
   BlockWriter out(output);
   if (!ForEachPiece(
-          node, [&out](std::u16string_view piece) { return out.Put(piece); },
+          *this, node, [&out](std::u16string_view piece) { return out.Put(piece); },
           [&out](std::u16string_view name) { return out.PutClose(name); }))
     return false;
   return out.Flush();
@@ -725,7 +727,7 @@ bool CHtmlTagTree::Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) co
 size_t CHtmlTagTree::SerialiseTo(const HtmlTagNode* node, char16_t* buffer, size_t capacity) const {
   size_t used = 0;
   const bool whole = ForEachPiece(
-      node,
+      *this, node,
       [&](std::u16string_view piece) {
         if (piece.size() > capacity - used) return false;
         std::char_traits<char16_t>::copy(buffer + used, piece.data(), piece.size());
@@ -749,7 +751,7 @@ size_t CHtmlTagTree::SerialisedLength(const HtmlTagNode* node) const {
   if (node == &m_root && m_lengthKnown) return m_knownLength;
   size_t length = 0;
   ForEachPiece(
-      node,
+      *this, node,
       [&length](std::u16string_view piece) {
         length += piece.size();
         return true;

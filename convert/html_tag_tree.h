@@ -14,9 +14,10 @@
 // recursion and without a stack, so a tree may be as deep as the input
 // makes it. Nodes and their texts live in pools owned by the tree and are
 // freed together with it (or by Clear); a node taken out of the tree stays
-// in the pool. Equal tag texts are kept once and shared by their nodes, and
-// AppendMarkup grows a text node in place, so a document costs about one
-// node per tag and per run of text, not one per character.
+// in the pool. A node names its text by a 32-bit id (Text gives the
+// characters), equal tag texts are kept once and shared by their nodes,
+// and AppendMarkup grows a text node in place, so a document costs about
+// one small node per tag and per run of text, not one per character.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -26,7 +27,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "foundation/plain_string.h"
@@ -40,16 +40,19 @@ enum HtmlTagKind : int32_t {
   kHtmlTagText = 3,     // text content
 };
 
+// A text kept by a tag tree (CHtmlTagTree::Text gives its characters).
+using HtmlTextId = uint32_t;
+inline constexpr HtmlTextId kHtmlNoText = 0xFFFFFFFF;  // the empty text
+
 struct HtmlTagNode {
-  const char16_t* text;  // the whole tag as written, or the text; zero-terminated
-  int32_t kind;          // HtmlTagKind
-  int32_t length;        // characters of text
+  int32_t kind;        // HtmlTagKind
+  HtmlTextId text;     // the whole tag as written, or the text
   HtmlTagNode* parent;
   HtmlTagNode* firstChild;   // children in document order
   HtmlTagNode* nextSibling;
-
-  std::u16string_view View() const { return {text, static_cast<size_t>(length)}; }
 };
+// A document has about one node per tag and per run of text: they are kept small.
+static_assert(sizeof(HtmlTagNode) == 2 * sizeof(int32_t) + 3 * sizeof(void*));
 
 // Where Serialise writes: UTF-16 units in order, without terminator.
 struct IHtmlTagOutput {
@@ -120,6 +123,8 @@ class CHtmlTagTree {
   HtmlTagNode* Root() { return &m_root; }
   const HtmlTagNode* Root() const { return &m_root; }
   HtmlTagNode* Current() const { return m_current; }
+  // The text of a node of this tree.
+  std::u16string_view Text(const HtmlTagNode* node) const { return TextOf(node->text); }
 
  private:
   struct Attribute {
@@ -127,31 +132,51 @@ class CHtmlTagTree {
     std::u16string_view value;
   };
 
-  // The characters of the node texts, in blocks. The most recent text can
-  // grow in place; a text that cannot moves to a block with room to spare,
-  // so a text that keeps growing is copied O(log n) times.
+  // Characters of texts in chunks, each text as its length (two units) and
+  // its characters, named by its chunk (the high bits of its id) and its
+  // place in the chunk. The last text can grow in place; a text that
+  // cannot moves to a chunk with room for twice its size, so a text that
+  // keeps growing is copied O(log n) times.
   class TextPool {
    public:
-    TextPool() = default;
+    // pool: 0 or 1, the top bit of the ids this pool gives.
+    explicit TextPool(uint32_t pool) : m_pool(pool << 31) {}
     TextPool(const TextPool&) = delete;
     TextPool& operator=(const TextPool&) = delete;
-    // A terminated copy. Throws std::bad_alloc.
-    char16_t* Copy(std::u16string_view text);
-    // text (length characters and a terminator, taken from this pool) with
-    // more appended; answers where the text now lives. Throws std::bad_alloc.
-    char16_t* Extend(char16_t* text, size_t length, std::u16string_view more);
+    // Throw std::bad_alloc.
+    HtmlTextId Copy(std::u16string_view text);
+    HtmlTextId Extend(HtmlTextId id, std::u16string_view more);
+    std::u16string_view Text(HtmlTextId id) const {
+      const char16_t* record = m_chunks[(id >> kOffsetBits) & kChunkMask].units.get() + (id & kOffsetMask);
+      return {record + 2, record[0] | static_cast<size_t>(record[1]) << 16};
+    }
     void Release();
 
    private:
-    static constexpr size_t kBlockUnits = 32 * 1024;
-    // count units; a new block has at least room units.
-    char16_t* Take(size_t count, size_t room);
+    static constexpr uint32_t kOffsetBits = 20;
+    static constexpr uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
+    static constexpr uint32_t kChunkMask = (1u << (31 - kOffsetBits)) - 1;
+    static constexpr size_t kFirstChunk = 8 * 1024;
+    struct Chunk {
+      std::unique_ptr<char16_t[]> units;
+      size_t capacity;
+    };
+    // Room for units units; a new chunk has at least room units.
+    HtmlTextId Take(size_t units, size_t room);
+    char16_t* Record(HtmlTextId id) {
+      return m_chunks[(id >> kOffsetBits) & kChunkMask].units.get() + (id & kOffsetMask);
+    }
 
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    char16_t* m_cursor = nullptr;
-    char16_t* m_limit = nullptr;
+    uint32_t m_pool;
+    std::vector<Chunk> m_chunks;
+    size_t m_used = 0;  // units of the last chunk
+    size_t m_nextChunk = kFirstChunk;
   };
 
+  std::u16string_view TextOf(HtmlTextId id) const {
+    if (id == kHtmlNoText) return {};
+    return (id >> 31) != 0 ? m_tagTexts.Text(id) : m_texts.Text(id);
+  }
   bool AddPiece(const char16_t* text, int32_t length, bool joinTexts);
   // CloseTag; with dropEmpty an element closed without content is removed.
   void Close(std::u16string_view closingTag, bool dropEmpty);
@@ -165,8 +190,8 @@ class CHtmlTagTree {
   // Tags added before by the address they came from, with their kept text.
   struct KnownTag {
     const char16_t* source;
-    const char16_t* text;
-    int32_t length;
+    std::u16string_view text;
+    HtmlTextId id;
     int32_t kind;
   };
   static constexpr size_t kKnownTags = 64;  // a power of two
@@ -174,14 +199,14 @@ class CHtmlTagTree {
   const KnownTag* FindKnownTag(const char16_t* tag) const;
   // After a tidying pass.
   void PassDone();
-  HtmlTagNode* NewNode(int32_t kind, const char16_t* text, size_t length);
+  HtmlTagNode* NewNode(int32_t kind, HtmlTextId text);
   // The tag text kept once for all its nodes.
-  const char16_t* TagText(std::u16string_view tag);
+  HtmlTextId TagText(std::u16string_view tag);
   void RemoveEmptyChildren(HtmlTagNode* parent);
   void MergeChildren(HtmlTagNode* parent);
-  // The merged text of two element tags (kept with the tag texts), or a
-  // view without data when they do not merge.
-  std::u16string_view MergedTag(const HtmlTagNode* a, const HtmlTagNode* b);
+  // The merged tag of two element tags (kept with the tag texts), or
+  // kHtmlNoText when they do not merge.
+  HtmlTextId MergedTag(const HtmlTagNode* a, const HtmlTagNode* b);
   // After a pass: the last child of `current` again.
   void FindCurrentLast();
   static bool MergeTagsInto(std::u16string_view a, std::u16string_view b, std::vector<Attribute>& first,
@@ -193,7 +218,7 @@ class CHtmlTagTree {
   // Distinct tag texts kept for sharing; past this, tags are simply copied.
   static constexpr size_t kMaxSharedTags = 16 * 1024;
 
-  HtmlTagNode m_root{};
+  HtmlTagNode m_root{kHtmlTagRoot, kHtmlNoText, nullptr, nullptr, nullptr};
   HtmlTagNode* m_current = &m_root;
   HtmlTagNode* m_currentLast = nullptr;  // the last child of m_current
   // Until a tidying pass: for each open element from the root down to
@@ -205,16 +230,24 @@ class CHtmlTagTree {
   bool m_tidied = false;
   std::vector<std::unique_ptr<HtmlTagNode[]>> m_nodeBlocks;
   size_t m_nodesUsed = kNodesPerBlock;  // in the last block
-  TextPool m_texts;
+  // Texts of text nodes apart from tags, so that the last text is always
+  // the last of its pool and grows in place.
+  TextPool m_texts{0};
+  TextPool m_tagTexts{1};
   struct TagHash {
     size_t operator()(std::u16string_view tag) const;
   };
   struct TagEqual {
     bool operator()(std::u16string_view a, std::u16string_view b) const;
   };
-  std::unordered_set<std::u16string_view, TagHash, TagEqual> m_tags;  // views into m_texts
-  static constexpr size_t kRecentTags = 256;       // a power of two
-  std::array<std::u16string_view, kRecentTags> m_recentTags{};
+  // Keys are views into m_tagTexts, which never move.
+  std::unordered_map<std::u16string_view, HtmlTextId, TagHash, TagEqual> m_tags;
+  struct RecentTag {
+    std::u16string_view text;
+    HtmlTextId id = kHtmlNoText;
+  };
+  static constexpr size_t kRecentTags = 256;  // a power of two
+  std::array<RecentTag, kRecentTags> m_recentTags{};
   std::array<KnownTag, kKnownTags> m_knownTags{};
   // What MergeSiblings of the root counted, until the tree changes.
   size_t m_knownLength = 0;
@@ -223,18 +256,15 @@ class CHtmlTagTree {
   std::vector<Attribute> m_first;
   std::vector<Attribute> m_second;
   std::u16string m_merged;
-  // MergeTags of two tag texts, by their addresses: tag texts are kept once
-  // and never change, and a document puts the same few pairs side by side
-  // over and over. A view without data: no merge.
-  struct PairHash {
-    size_t operator()(const std::pair<const char16_t*, const char16_t*>& p) const;
-  };
-  std::unordered_map<std::pair<const char16_t*, const char16_t*>, std::u16string_view, PairHash> m_merges;
+  // MergeTags of two tag texts, by their ids: tag texts are kept once and
+  // never change, and a document puts the same few pairs side by side over
+  // and over. kHtmlNoText: no merge.
+  std::unordered_map<uint64_t, HtmlTextId> m_merges;
   static constexpr size_t kMaxKnownMerges = 64 * 1024;
   struct RecentMerge {
-    const char16_t* a = nullptr;
-    const char16_t* b = nullptr;
-    std::u16string_view merged;
+    HtmlTextId a = kHtmlNoText;
+    HtmlTextId b = kHtmlNoText;
+    HtmlTextId merged = kHtmlNoText;
   };
   static constexpr size_t kRecentMerges = 256;  // a power of two
   std::array<RecentMerge, kRecentMerges> m_recentMerges{};

@@ -298,12 +298,12 @@ TEST(TagTree, AppendMarkupJoinsOnlyTextsThatFollowEachOther) {
   std::vector<std::string> children;
   for (const HtmlTagNode* n = b->firstChild; n != nullptr; n = n->nextSibling) {
     EXPECT_EQ(n->parent, b);
-    children.push_back(Narrow(std::u16string(n->View())));
+    children.push_back(Narrow(std::u16string(tree.Text(n))));
   }
   EXPECT_EQ(children, (std::vector<std::string>{"xy", "<br />", "z"}));
   ASSERT_NE(b->nextSibling, nullptr);
   EXPECT_EQ(b->nextSibling->kind, kHtmlTagText);
-  EXPECT_EQ(Narrow(std::u16string(b->nextSibling->View())), "wv");
+  EXPECT_EQ(Narrow(std::u16string(tree.Text(b->nextSibling))), "wv");
   EXPECT_EQ(b->nextSibling->nextSibling, nullptr);
 }
 
@@ -436,9 +436,9 @@ TEST(TagTree, AnElementClosedEmptyThroughAppendMarkupGoesAtOnce) {
   // u stays until RemoveEmptyElements.
   const HtmlTagNode* first = tree.Root()->firstChild;
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(Narrow(std::u16string(first->View())), "ac");
+  EXPECT_EQ(Narrow(std::u16string(tree.Text(first))), "ac");
   ASSERT_NE(first->nextSibling, nullptr);
-  EXPECT_EQ(Narrow(std::u16string(first->nextSibling->View())), "<u>");
+  EXPECT_EQ(Narrow(std::u16string(tree.Text(first->nextSibling))), "<u>");
   EXPECT_EQ(Serialised(tree), "ac<u></u>");
   tree.RemoveEmptyElements(tree.Root());
   EXPECT_EQ(Serialised(tree), "ac");
