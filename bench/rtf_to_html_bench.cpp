@@ -1,7 +1,7 @@
 // Throughput of RTF to HTML (tokenizer, writer, tag tree, serialisation) on
 // text whose every word changes the format, at 1 MB and 4 MB: the time per
 // byte must stay the same. Also a Cyrillic text converted through its code
-// page and a document of short paragraphs.
+// page and plain paragraphs without format changes (a pasted document).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -50,6 +50,16 @@ std::string Cyrillic(size_t bytes) {
   return out;
 }
 
+std::string PlainParagraphs(size_t bytes) {
+  std::string out = kHeader;
+  out.reserve(bytes + 128);
+  while (out.size() < bytes)
+    out += "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore "
+           "et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris.\\par\n";
+  out += "}";
+  return out;
+}
+
 void Convert(benchmark::State& state, const std::string& rtf) {
   InstallServices();
   size_t htmlChars = 0;
@@ -84,5 +94,11 @@ void BM_RtfToHtmlCyrillic(benchmark::State& state) {
   Convert(state, rtf);
 }
 BENCHMARK(BM_RtfToHtmlCyrillic)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->ArgName("MB");
+
+void BM_RtfToHtmlPlainParagraphs(benchmark::State& state) {
+  const std::string rtf = PlainParagraphs(static_cast<size_t>(state.range(0)) << 20);
+  Convert(state, rtf);
+}
+BENCHMARK(BM_RtfToHtmlPlainParagraphs)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->ArgName("MB");
 
 }  // namespace

@@ -122,7 +122,8 @@ HtmlTextId CHtmlTagTree::TextPool::Take(size_t units, size_t room) {
     m_used += units;
     return id;
   }
-  if (m_chunks.size() > kChunkMask) throw std::bad_alloc();
+  // The last chunk number stays unused, so that no id is kHtmlNoText.
+  if (m_chunks.size() >= kChunkMask) throw std::bad_alloc();
   const size_t capacity = std::max({m_nextChunk, units, room});
   if (capacity > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
   m_chunks.reserve(m_chunks.size() + 1);
@@ -241,7 +242,8 @@ HtmlTextId CHtmlTagTree::TagText(std::u16string_view tag) {
 HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, HtmlTextId text) {
   if (m_nodesUsed == kNodesPerBlock) {
     // Left uninitialised: every node is written whole when it is taken.
-    m_nodeBlocks.emplace_back(new HtmlTagNode[kNodesPerBlock]);
+    std::unique_ptr<HtmlTagNode[]> block(new HtmlTagNode[kNodesPerBlock]);
+    m_nodeBlocks.push_back(std::move(block));
     m_nodesUsed = 0;
   }
   HtmlTagNode* node = &m_nodeBlocks.back()[m_nodesUsed++];
