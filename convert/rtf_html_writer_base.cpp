@@ -507,6 +507,9 @@ int32_t CRtfHtmlWriterBase::WriteConvertedChar(char16_t ch) {
   if (ch < 128) {
     answer = OnChar(ch);
   } else {
+    // A character other than a blank ends a run of blanks, so the blank
+    // after it is a plain one again.
+    spaceRun = 0;
     const char16_t one[2] = {ch, 0};
     answer = WriteText(one);
   }

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"bytes above 127 of a charset-0 font", "{\\rtf1 \\'e9\\'80\\'81\\'99\\'b0\\'e0}",
                  "&eacute;&#128;&trade;&trade;&deg;&agrave;"},
         HtmlCase{"a Unicode character drops its fallback", "{\\rtf1 \\u8364?x}", "\xE2\x82\xAC" "x"},
+        HtmlCase{"a Unicode character ends a run of blanks", "{\\rtf1 a \\u8364? b}", "a \xE2\x82\xAC b"},
         HtmlCase{"negative Unicode parameters are 16-bit", "{\\rtf1 \\u-3?}", "\xEF\xBF\xBD"},
         HtmlCase{"\\uc0: no fallback to drop", "{\\rtf1\\uc0\\u1055 x}", "\xD0\x9F" "x"},
         HtmlCase{"\\uc2: two fallback bytes", "{\\rtf1\\uc2\\u1055 ab c}", "\xD0\x9F c"},
