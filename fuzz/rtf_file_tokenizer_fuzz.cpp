@@ -51,15 +51,10 @@ const std::string& FilePath() {
   return path;
 }
 
-void RemoveFile() { std::remove(FilePath().c_str()); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
-  static const bool cleanup = [] { return std::atexit(RemoveFile) == 0; }();
-  (void)cleanup;
-
   // The padding ends `before` bytes ahead of the first chunk boundary.
   const size_t before = data[0];
   std::string bytes = "{\\rtf1{\\*\\pad ";
@@ -75,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string path(FilePath().begin(), FilePath().end());
   const Outcome fromFile =
       Tokenize<vl::CRtfFileTokenizer>([&](vl::CRtfFileTokenizer& t) { return t.SetInputFile(path.c_str()); });
+  std::remove(FilePath().c_str());  // read: it is not kept between inputs
   const Outcome fromMemory = Tokenize<vl::CRtfTextTokenizer>([&](vl::CRtfTextTokenizer& t) {
     return t.AttachBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
   });
