@@ -75,7 +75,7 @@ inline std::string ScanTokens(std::string_view bytes, size_t chunk = 0) {
       case CHTMLScanner::TOK_TEXT: out += "T\"" + text + '"'; break;
       case CHTMLScanner::TOK_TEXT_ENTRE_GUILLEMETS: out += "Q\"" + text + '"'; break;
       case CHTMLScanner::TOK_COMMENTAIRES: out += "C\"" + text + '"'; break;
-      default: out += "?" + std::to_string(token); break;
+      default: out += '?'; out += std::to_string(token); break;
     }
   }
   return out;

@@ -52,7 +52,8 @@ TEST_F(FileIoTest, DispositionsOnExistingAndMissingFiles) {
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << (c.exists ? " existing" : " missing"));
-    const std::string name = "f" + std::to_string(i++);
+    std::string name = std::to_string(i++);
+    name.insert(name.begin(), 'f');
     if (c.exists) Put(name, "old");
     SetLastError(12345);
     HANDLE h = Open(name, GENERIC_READ | GENERIC_WRITE, c.disposition);
