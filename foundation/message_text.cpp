@@ -92,7 +92,7 @@ class Unpacker {
     }
     int table = m_shift >= 0 ? m_shift : m_locked;
     m_shift = -1;
-    if (table == kEscapeTable && s >= kEscapeByte) {
+    if (table == kEscapeTable && (s == kEscapeByte || s == kEscapeRun)) {
       *escaped = true;
       return s == kEscapeByte ? LiteralByte() : LiteralRun();
     }
