@@ -130,17 +130,6 @@ int ParseOptions(const Conversion& c, const Args& args, Options* o) {
   return 0;
 }
 
-bool ReadAll(const std::string& path, std::string* out) {
-  FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
-  const bool ok = !std::ferror(f);
-  if (f != stdin) std::fclose(f);
-  return ok;
-}
-
 bool WriteAllTo(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -300,7 +289,7 @@ int RunConversion(const Conversion& c, const Args& args, const Context& context)
     return kExitOk;
   }
   std::string input;
-  if (!ReadAll(options.in, &input)) return ReportFailure("cannot read " + options.in);
+  if (!ReadInput(options.in, &input)) return ReportFailure("cannot read " + options.in);
   if (input.size() >= 0x7FFFFF00u / 2) return ReportFailure(options.in + " is too large");
   return Job(c, options).Run(context, input);
 }
