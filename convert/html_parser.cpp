@@ -21,12 +21,6 @@ int32_t HostDocumentCodePage() {
   return static_cast<int32_t>(CharsetToCodePage(charset));
 }
 
-// The host's current code page, in which token texts are widened.
-uint32_t HostTokenCodePage() {
-  hostabi::IHostStringManager* service = HostStringManager();
-  return service != nullptr ? service->CurrentCodePage(0, 0) : GetACP();
-}
-
 // Code pages in which bytes below 0x80 are ASCII, so that ASCII text can be
 // widened without a converter.
 bool KeepsAscii(uint32_t codePage) {
@@ -105,7 +99,7 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
     if (!m_inputCopy->Assign(input, static_cast<uint32_t>(length))) throw std::bad_alloc();
     m_inputReader = std::make_unique<CMemoryReader>(m_inputCopy->Data(), length);
     Restart(m_inputReader.get());
-    m_tokenCodePage = HostTokenCodePage();
+    m_tokenCodePage = HostCurrentCodePage();
     answer = ParseGrammar() == 0 ? 1 : 0;
   } catch (const std::exception&) {
     // Out of memory (or a size no buffer can hold): a failed parse.

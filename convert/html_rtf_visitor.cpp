@@ -6,6 +6,7 @@
 #include "convert/html_colors.h"
 #include "convert/html_convert_rtf.h"
 #include "convert/html_text_prep.h"
+#include "foundation/host_services.h"
 #include "foundation/text_utils.h"
 #include "platform/format.h"
 #include "platform/muldiv.h"
@@ -95,7 +96,7 @@ CHTMLRtfVisitor::CHTMLRtfVisitor(int32_t documentCodePage, int32_t outputCodePag
   // The bytes of the document hold every character (what its page lacks is
   // written as \u), so texts are decoded in the document's page whenever
   // that is not the page they were widened in.
-  m_textCodePage = static_cast<int32_t>(HostTextCodePage());
+  m_textCodePage = static_cast<int32_t>(HostCurrentCodePage());
   if (m_cellSeparator.IsEmpty()) return;
   bool ok;
   if (StrCmp(m_cellSeparator.Get(), u"\t") == 0) {
@@ -553,7 +554,7 @@ void CHTMLRtfVisitor::NewLines(int32_t count, int32_t divEndAhead) {
 int32_t CHTMLRtfVisitor::WriteDocument(CRefString& out) {
   m_flags &= ~(kLineBreakWritten | kBlankOwed);
   if (Failed()) return 0;
-  const RtfEncoding encoding = RtfEncodingForHost(HostTextCodePage());
+  const RtfEncoding encoding = RtfEncodingForHost(HostCurrentCodePage());
   return WriteRtfDocument(m_fonts, m_colors, m_text.View(), encoding, out);
 }
 

@@ -35,11 +35,6 @@ bool IsAscii(const char16_t* text, size_t length) {
 
 }  // namespace
 
-uint32_t HostTextCodePage() {
-  hostabi::IHostStringManager* service = HostStringManager();
-  return service != nullptr ? service->CurrentCodePage(0, 0) : GetACP();
-}
-
 size_t CollapseHTMLWhiteSpace(char16_t* text, size_t length) {
   size_t w = 0;
   bool blank = false;  // the last character written is a blank
@@ -60,7 +55,7 @@ size_t CollapseHTMLWhiteSpace(char16_t* text, size_t length) {
 void RedecodeHTMLText(CPlainString& text, int32_t codePage) {
   if (text.IsEmpty() || codePage < 0) return;
   const uint32_t target = static_cast<uint32_t>(codePage);
-  const uint32_t host = HostTextCodePage();
+  const uint32_t host = HostCurrentCodePage();
   // Bytes read back in the page they were widened in give the same text.
   if (target == host) return;
   const int32_t length = text.Length();

@@ -40,7 +40,4 @@ size_t CollapseHTMLWhiteSpace(char16_t* text, size_t length);
 // stays as it is.
 void RedecodeHTMLText(CPlainString& text, int32_t codePage);
 
-// The host's current code page: the one in which the scanner widens tokens.
-uint32_t HostTextCodePage();
-
 }  // namespace vl

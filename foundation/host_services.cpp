@@ -1,5 +1,7 @@
 #include "foundation/host_services.h"
 
+#include "platform/codepage.h"
+
 namespace vl {
 
 namespace {
@@ -19,6 +21,11 @@ void ResetHostServiceWords() {
   gHostServiceWords[2].store(12);
   gHostServiceWords[3].store(reinterpret_cast<uintptr_t>(kProductName));
   gHostServiceWords[8].store(20);
+}
+
+uint32_t HostCurrentCodePage() {
+  hostabi::IHostStringManager* service = HostStringManager();
+  return service != nullptr ? service->CurrentCodePage(0, 0) : GetACP();
 }
 
 }  // namespace vl

@@ -21,6 +21,10 @@ extern std::atomic<hostabi::IHostVersionedService*> gHostVersionedService;   // 
 inline hostabi::IHostAllocator* HostAllocator() {
   return gHostAllocator.load(std::memory_order_acquire);
 }
+// The host's current code page; before an attach, or without a string
+// service, the platform's current code page (CP_ACP).
+uint32_t HostCurrentCodePage();
+
 inline hostabi::IHostStringManager* HostStringManager() {
   return gHostStringManager.load(std::memory_order_acquire);
 }

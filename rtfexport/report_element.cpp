@@ -21,11 +21,6 @@ int32_t Saturate(int64_t v) {
 
 }  // namespace
 
-uint32_t HostCodePageForRecords() {
-  hostabi::IHostStringManager* service = HostStringManager();
-  return service != nullptr ? service->CurrentCodePage(0, 0) : GetACP();
-}
-
 CReportElement::CReportElement(hostabi::IReportElement* d, bool pageBreak, CRtfFormatList* formats)
     : m_pageBreak(pageBreak ? 1 : 0), m_formats(formats) {
   ResetFragment();
@@ -227,7 +222,7 @@ uint32_t CReportElement::EnclosesAnother() { return m_enclosesAnother; }
 int32_t CReportElement::EscapeText(uint32_t options) {
   if (m_text.IsEmpty()) return 1;
   std::u16string escaped;
-  if (!vl::EscapeText(m_text.CStr(), options, HostCodePageForRecords(), escaped)) return 0;
+  if (!vl::EscapeText(m_text.CStr(), options, HostCurrentCodePage(), escaped)) return 0;
   return m_text.SetN(escaped.data(), static_cast<int32_t>(escaped.size())) ? 1 : 0;
 }
 

@@ -28,10 +28,6 @@ inline constexpr uint32_t kFragmentBufferSize = 4096;
 // Colour of a record without that colour.
 inline constexpr uint32_t kNoColor = 0xFFFFFFFFu;
 
-// The host's current code page (its string service's; CP_ACP's before an
-// attach), in which records escape their texts and store their fragments.
-uint32_t HostCodePageForRecords();
-
 class CReportElement final {
  public:
   // Builds the record from `element` (null: an empty record, as for a page

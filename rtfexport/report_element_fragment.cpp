@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/code_pages.h"
+#include "foundation/host_services.h"
 #include "richtext/rtf_copy_filter.h"
 #include "richtext/rtf_text_tokenizer.h"
 
@@ -37,7 +38,7 @@ void CReportElement::ExtractFragment(hostabi::IReportElement* d) {
   if (count == 0) return;
   char* bytes = nullptr;
   int32_t byteCount = 0;
-  if (WideToMultiByteAlloc(HostCodePageForRecords(), output, count, &bytes, &byteCount) != 0 && byteCount > 0)
+  if (WideToMultiByteAlloc(HostCurrentCodePage(), output, count, &bytes, &byteCount) != 0 && byteCount > 0)
     m_fragment.Write(bytes, static_cast<uint32_t>(byteCount));
   std::free(bytes);
 }

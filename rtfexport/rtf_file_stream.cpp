@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "foundation/host_services.h"
 #include "platform/codepage.h"
 #include "platform/format.h"
 #include "rtfexport/report_element.h"
@@ -210,7 +211,7 @@ int32_t CRtfFileStream::WriteText(const char16_t* text, int32_t length) {
       m_bytes.resize(n);
       for (size_t i = 0; i < n; ++i) m_bytes[i] = static_cast<char>(text[i]);
     } else {
-      const uint32_t page = HostCodePageForRecords();
+      const uint32_t page = HostCurrentCodePage();
       const uint32_t unit = MaxCharSize(page) != 0 ? MaxCharSize(page) : 4;
       if (n > static_cast<size_t>(INT32_MAX) / unit) return Note(0);
       m_bytes.resize(n * unit);
