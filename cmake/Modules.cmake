@@ -28,7 +28,8 @@ function(vl_folder_tests folder)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} vltestsupport GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
     target_compile_definitions(${target} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                                 VL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+                                                 VL_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                                 VL_CMAKE_COMMAND="${CMAKE_COMMAND}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "FONTCONFIG_FILE=${VL_FONTCONFIG_FILE};TZ=UTC;LC_ALL=C.UTF-8;VLHOST_FONT_METRICS=fixed;VL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VL_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endforeach()

@@ -93,6 +93,11 @@ struct Report {
 bool ParseReport(std::string_view text, const std::string& baseDir, Report* out, std::string* error);
 // Reads and parses a report file.
 bool LoadReport(const std::string& path, Report* out, std::string* error);
+// The folder the files a report names are relative to: the report file's
+// own ("" is the current folder).
+std::string ReportFolder(const std::string& path);
+// The largest report file read.
+inline constexpr size_t kMaxReportBytes = size_t{64} << 20;
 
 // Reads a PNG file into pixels (transparent parts over white). False with
 // *error set for a file that cannot be read or decoded, or one larger than

@@ -11,7 +11,6 @@ namespace vl::hoststub {
 
 namespace {
 
-constexpr size_t kMaxReportBytes = size_t{64} << 20;
 constexpr size_t kMaxRtfBytes = size_t{64} << 20;
 
 struct Token {
@@ -344,9 +343,12 @@ bool LoadReport(const std::string& path, Report* out, std::string* error) {
     *error = "cannot read the report " + path;
     return false;
   }
+  return ParseReport(text, ReportFolder(path), out, error);
+}
+
+std::string ReportFolder(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string baseDir = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-  return ParseReport(text, baseDir, out, error);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace vl::hoststub

@@ -1,8 +1,12 @@
 #include "tools/vlrtf/cli.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/codepage.h"
 #include "platform/win_types.h"
@@ -21,8 +25,15 @@ int ReportFailure(const std::string& what) {
 
 int ReportUsage(const std::string& what, const char* usage) {
   if (!what.empty()) std::fprintf(stderr, "vlrtf: %s\n", what.c_str());
-  std::fprintf(stderr, "usage: %s\n", usage);
+  std::fprintf(stderr, "usage: vlrtf %s\n", usage);
+  const std::string_view line(usage);
+  std::fprintf(stderr, "Try 'vlrtf %.*s --help'.\n", static_cast<int>(line.substr(0, line.find(' ')).size()),
+               usage);
   return kExitUsage;
+}
+
+int ReportCannotRead(const std::string& path, const std::string& why) {
+  return ReportFailure("cannot read " + InputName(path) + ": " + why);
 }
 
 bool ParseNumber(const std::string& text, uint32_t* out) {
@@ -49,15 +60,26 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-bool ReadInput(const std::string& path, std::string* bytes) {
-  FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+std::string InputName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+bool ReadInput(const std::string& path, std::string* bytes, std::string* why) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int error = fd < 0 ? errno : 0;
   char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes->append(buffer, n);
-  const bool ok = !std::ferror(f);
-  if (f != stdin) std::fclose(f);
-  return ok;
+  while (error == 0) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes->append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error = errno;  // EISDIR for a folder
+    }
+  }
+  if (fd >= 0 && !standardInput) ::close(fd);
+  if (error != 0 && why) *why = std::strerror(error);
+  return error == 0;
 }
 
 }  // namespace vl::vlrtf

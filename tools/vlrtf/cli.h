@@ -24,8 +24,11 @@ struct Context {
 int ReportComponentError(uint32_t errorId, std::u16string_view message);
 // "vlrtf: what" on stderr; answers kExitFailed.
 int ReportFailure(const std::string& what);
-// "vlrtf: what" and the usage line on stderr; answers kExitUsage.
+// "vlrtf: what", the usage line and where the command's help is, on stderr;
+// answers kExitUsage. The usage line begins with the command's name.
 int ReportUsage(const std::string& what, const char* usage);
+// "vlrtf: cannot read NAME: why" on stderr; answers kExitFailed.
+int ReportCannotRead(const std::string& path, const std::string& why);
 
 // A decimal or 0x-hexadecimal number that fits 32 bits; a leading '-' gives
 // its two's complement (so -1 is 0xFFFFFFFF). False for anything else.
@@ -33,8 +36,12 @@ bool ParseNumber(const std::string& text, uint32_t* out);
 
 std::string ToUtf8(std::u16string_view text);
 
-// Appends the whole file (standard input for "-") to *bytes; false when it
-// cannot be opened or read.
-bool ReadInput(const std::string& path, std::string* bytes);
+// How messages name an input: "standard input" for "-", else the path.
+std::string InputName(const std::string& path);
+
+// Appends the whole file (standard input for "-") to *bytes. False when it
+// cannot be opened or read, with the system's reason in *why ("No such file
+// or directory", "Is a directory", ...).
+bool ReadInput(const std::string& path, std::string* bytes, std::string* why);
 
 }  // namespace vl::vlrtf

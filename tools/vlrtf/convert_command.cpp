@@ -18,6 +18,7 @@
 #include "hoststub/services/stub_call_frame.h"
 #include "platform/codepage.h"
 #include "tools/vlrtf/convert_call.h"
+#include "tools/vlrtf/progress.h"
 
 namespace vl::vlrtf {
 namespace {
@@ -29,44 +30,134 @@ constexpr uint32_t kMessageCapacity = 4096;
 
 enum class Input { kRtf, kText, kHtml };
 
+// The options a conversion takes.
+enum Option : unsigned {
+  kCodePage = 1,
+  kCharset = 2,
+  kHtmlAs = 4,
+  kStringMode = 8,
+  kTextMode = 16,
+};
+
 struct Conversion {
   const char* name;
   uint32_t functionId;  // in the language-function table
   Input input;
-  bool takesCharset;    // has an overload with a character set
+  unsigned options;     // the Option bits it takes; --charset: it has an overload with one
   const char* usage;
+  const char* what;     // the first lines of its help
 };
 
-constexpr Conversion kRtfToHtml{"rtf2html", 2, Input::kRtf, false, kRtfToHtmlUsage};
-constexpr Conversion kTextToHtml{"text2html", 3, Input::kText, true, kTextToHtmlUsage};
-constexpr Conversion kHtmlToText{"html2text", 4, Input::kHtml, true, kHtmlToTextUsage};
-constexpr Conversion kHtmlToRtf{"html2rtf", 5, Input::kHtml, true, kHtmlToRtfUsage};
-constexpr Conversion kTextToRtf{"text2rtf", 13, Input::kText, false, kTextToRtfUsage};
-constexpr Conversion kRtfToText{"rtf2text", 14, Input::kRtf, false, kRtfToTextUsage};
+constexpr unsigned kHtmlOptions = kCodePage | kCharset | kHtmlAs | kStringMode | kTextMode;
 
-constexpr const char* kHelp =
-    "\n"
-    "Converts IN into OUT with the component's conversion function, called as the host\n"
-    "calls it. IN and OUT may be '-' (standard input, standard output). OUT is written\n"
-    "to a temporary file and renamed only when the conversion succeeded.\n"
-    "\n"
-    "Files: RTF is read and written as bytes in the host's code page; plain text is\n"
-    "UTF-8; HTML is read as bytes (a host byte value) unless --html-as text, which\n"
-    "reads it as UTF-8 and hands it over as UTF-16 text; HTML and text results are\n"
-    "written as UTF-8.\n"
-    "\n"
-    "  --codepage N     the host's current code page (1252 by default); the host's\n"
-    "                   character set stays 0\n"
-    "  --charset N      the function's character-set argument (-1: the host's current one);\n"
-    "                   without it the overload without a character set is called\n"
-    "  --html-as text|bytes  how the HTML input is handed over (bytes by default)\n"
-    "  --string-mode N  the host's string mode: outside 1 and 2, HTML given as text is\n"
-    "                   read as UTF-8 and RTF written from it in UTF-8 (0 by default)\n"
-    "  --text-mode N    the host's text mode, handed to the RTF reader and the HTML parser\n"
-    "\n"
-    "Exit status: 0 done (an empty or unreadable document gives an empty OUT), 1 when\n"
-    "the component reported an error (\"error NNNNN: message (line N)\") or a file\n"
-    "could not be read or written, 2 for a usage error.\n";
+constexpr Conversion kRtfToHtml{
+    "rtf2html", 2, Input::kRtf, kTextMode, kRtfToHtmlUsage,
+    "Converts the RTF document IN to HTML in OUT: a body fragment (no html, head or\n"
+    "body element), written as UTF-8.\n"};
+constexpr Conversion kTextToHtml{
+    "text2html", 3, Input::kText, kCharset | kCodePage, kTextToHtmlUsage,
+    "Converts the plain text IN (UTF-8) to HTML in OUT (UTF-8): line ends become\n"
+    "<br />, runs of blanks alternate &nbsp; and blanks, and < > & \" are escaped.\n"};
+constexpr Conversion kHtmlToText{
+    "html2text", 4, Input::kHtml, kHtmlOptions, kHtmlToTextUsage,
+    "Converts the HTML document IN to plain text in OUT, written as UTF-8.\n"};
+constexpr Conversion kHtmlToRtf{
+    "html2rtf", 5, Input::kHtml, kHtmlOptions, kHtmlToRtfUsage,
+    "Converts the HTML document IN to an RTF document in OUT.\n"};
+constexpr Conversion kTextToRtf{
+    "text2rtf", 13, Input::kText, kCodePage, kTextToRtfUsage,
+    "Converts the plain text IN (UTF-8) to an RTF document in OUT; it is the RTF\n"
+    "that html2rtf makes of the HTML that text2html makes of IN.\n"};
+constexpr Conversion kRtfToText{
+    "rtf2text", 14, Input::kRtf, kTextMode, kRtfToTextUsage,
+    "Converts the RTF document IN to plain text in OUT, written as UTF-8 (through the\n"
+    "HTML of rtf2html; a blank after a line end is kept).\n"};
+
+// What each option changes, per kind of conversion.
+std::string OptionHelp(const Conversion& c) {
+  const bool html = c.input == Input::kHtml;
+  std::string text;
+  if (c.options & kHtmlAs)
+    text +=
+        "  --html-as text|bytes\n"
+        "      bytes (the default): IN is handed over as bytes and read in the code page\n"
+        "      of --charset, or else of --codepage, unless the document's head declares\n"
+        "      its charset. text: IN is read as UTF-8 and handed over as text, so its\n"
+        "      characters arrive as they are (see --string-mode).\n";
+  if (c.options & kCharset) {
+    text +=
+        "  --charset N\n"
+        "      a Windows character set: 0 ANSI, 128 Japanese, 129 Korean, 134 Chinese\n"
+        "      (GB2312), 136 Chinese (Big5), 161 Greek, 162 Turkish, 163 Vietnamese,\n"
+        "      177 Hebrew, 178 Arabic, 186 Baltic, 204 Cyrillic, 222 Thai, 238 Central\n"
+        "      European; -1 is the host's current one (0 here). Without it the function\n"
+        "      is called without a character set, which is the same as -1.\n";
+    text += html ? "      HTML bytes are read in the set's code page (204: 1251; 0: the host's\n"
+                   "      code page). With --html-as text the text is converted to the set's\n"
+                   "      code page (0: 1252) before it is parsed, characters outside it as\n"
+                   "      &#N;, instead of to UTF-8, and --string-mode no longer matters.\n"
+                 : "      0: every character beyond ASCII is written as an entity (see\n"
+                   "      --codepage). Another set: the characters of its code page are written\n"
+                   "      as they are, the others as &#N;.\n";
+  }
+  if (c.options & kCodePage) {
+    text +=
+        "  --codepage N\n"
+        "      the host's current code page (1252 by default; the host's character set\n"
+        "      stays 0).\n";
+    if (c.input == Input::kText && c.functionId == kTextToHtml.functionId)
+      text +=
+          "      With character set 0, 1252 writes the Latin-1 entity names (&eacute;\n"
+          "      &euro;); any other page writes &#N; of the character (&#1081;).\n";
+    if (html)
+      text += "      HTML bytes without --charset or a declared charset are read in it.\n";
+    if (c.functionId == kHtmlToRtf.functionId || c.functionId == kTextToRtf.functionId)
+      text +=
+          "      The RTF is written in it and declares it (\\ansicpgN, \\fcharset) when it\n"
+          "      is 874, 932, 936, 949, 950 or 1250 to 1258; otherwise in 1252. Characters\n"
+          "      the page cannot hold are written as \\uN?.\n";
+  }
+  if (c.options & kStringMode)
+    text +=
+        "  --string-mode N\n"
+        "      the host's string mode; it matters only for --html-as text without\n"
+        "      --charset. 0 (the default) and any value but 1 and 2: the text is handed\n"
+        "      to the parser as UTF-8. 1 or 2: it is converted to the code page of the\n"
+        "      host's character set (1252) first, characters outside it as &#N;.\n";
+  if (c.options & kTextMode)
+    text += html ? "  --text-mode N\n"
+                   "      the host's text mode. 0 (the default): a charset=utf-8 declared in the\n"
+                   "      document's head is ignored; any other value honours it. Other declared\n"
+                   "      charsets are honoured either way.\n"
+                 : "  --text-mode N\n"
+                   "      the host's text mode. 0 (the default): bytes of the document (\\'hh\n"
+                   "      and 8-bit characters) are read in the code page it declares\n"
+                   "      (\\ansicpgN, the font's \\fcharset), 1252 where it declares none.\n"
+                   "      Any other value: they are always read as 1252.\n";
+  return text;
+}
+
+std::string Help(const Conversion& c) {
+  std::string text = c.what;
+  text +=
+      "\n"
+      "IN and OUT may be '-' (standard input, standard output). OUT is replaced only\n"
+      "when the conversion succeeds; on failure it is left as it was.\n";
+  if (c.input == Input::kRtf)
+    text += "RTF is read as bytes; its characters come from the document's own code page.\n";
+  text += "\nOptions (the host's settings and the function's arguments):\n" + OptionHelp(c);
+  text += "  -h, --help\n      this help\n";
+  text +=
+      "\n"
+      "Exit status:\n"
+      "  0  done (an empty IN gives an empty OUT)\n"
+      "  1  the component reported an error (\"error NNNNN: message (line N)\"),\n";
+  if (c.input == Input::kRtf) text += "     IN is not an RTF document (\"vlrtf: IN is not an RTF document\"),\n";
+  text +=
+      "     or a file could not be read or written\n"
+      "  2  a usage error\n";
+  return text;
+}
 
 struct Options {
   std::string in;
@@ -77,7 +168,6 @@ struct Options {
   bool htmlAsText = false;
   int32_t stringMode = 0;
   int32_t textMode = 0;
-  bool help = false;
 };
 
 int Usage(const Conversion& c, const std::string& what) { return ReportUsage(what, c.usage); }
@@ -89,33 +179,42 @@ bool ParseInt(const std::string& text, int32_t* out) {
   return true;
 }
 
+// "rtf2html takes no --charset" unless the conversion takes the option.
+bool Takes(const Conversion& c, Option option, const std::string& name, int* usage) {
+  if (c.options & option) return true;
+  *usage = Usage(c, std::string(c.name) + " takes no " + name);
+  return false;
+}
+
 // 0 when the options are good, else the usage exit code.
 int ParseOptions(const Conversion& c, const Args& args, Options* o) {
   std::vector<std::string> positional;
+  int usage = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--help" || a == "-h") {
-      o->help = true;
-    } else if (a == "--charset") {
-      if (!c.takesCharset) return Usage(c, std::string(c.name) + " takes no character set");
+    if (a == "--charset") {
+      if (!Takes(c, kCharset, a, &usage)) return usage;
       if (!hasValue || !ParseInt(args[++i], &o->charset)) return Usage(c, "bad character set");
       o->charsetGiven = true;
     } else if (a == "--codepage") {
+      if (!Takes(c, kCodePage, a, &usage)) return usage;
       int32_t page = 0;
       if (!hasValue || !ParseInt(args[++i], &page) || page <= 0 ||
           !IsValidCodePage(static_cast<UINT>(page)))
         return Usage(c, "bad code page");
       o->codePage = static_cast<uint32_t>(page);
     } else if (a == "--html-as") {
-      if (c.input != Input::kHtml) return Usage(c, std::string(c.name) + " reads no HTML");
+      if (!Takes(c, kHtmlAs, a, &usage)) return usage;
       if (!hasValue) return Usage(c, "--html-as takes text or bytes");
       const std::string& how = args[++i];
       if (how != "text" && how != "bytes") return Usage(c, "--html-as takes text or bytes");
       o->htmlAsText = how == "text";
     } else if (a == "--string-mode") {
+      if (!Takes(c, kStringMode, a, &usage)) return usage;
       if (!hasValue || !ParseInt(args[++i], &o->stringMode)) return Usage(c, "bad string mode");
     } else if (a == "--text-mode") {
+      if (!Takes(c, kTextMode, a, &usage)) return usage;
       if (!hasValue || !ParseInt(args[++i], &o->textMode)) return Usage(c, "bad text mode");
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage(c, "unknown option " + a);
@@ -123,11 +222,17 @@ int ParseOptions(const Conversion& c, const Args& args, Options* o) {
       positional.push_back(a);
     }
   }
-  if (o->help) return 0;
   if (positional.size() != 2) return Usage(c, "an input and an output are expected");
   o->in = positional[0];
   o->out = positional[1];
   return 0;
+}
+
+// Whether the bytes open an RTF document as the component requires: "{\\rtf"
+// after any blanks and line ends.
+bool OpensRtfDocument(std::string_view bytes) {
+  const size_t first = bytes.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && bytes.substr(first, 5) == "{\\rtf";
 }
 
 bool WriteAllTo(int fd, std::string_view bytes) {
@@ -262,7 +367,10 @@ class Job {
     ResultCapture capture;
     int resultSlot = 0;
     hostabi::HostCallBlock block{&capture, 0, 0, 0, &resultSlot};
-    overload->entry(&block, object, args.Pointers());
+    {
+      Progress progress("converting " + InputName(o_.in) + " (" + SizeText(input.size()) + ")");
+      overload->entry(&block, object, args.Pointers());
+    }
     object->SetCallContext(previous);
 
     int answer = kExitOk;
@@ -271,7 +379,11 @@ class Job {
     object->Destroy(object);
     if (answer != kExitOk) return answer;
     if (capture.Result().count != 1) return ReportFailure("the component handed over no result");
-    if (!WriteResult(o_.out, OutputBytes(capture.Result())))
+    const std::string output = OutputBytes(capture.Result());
+    // The component answers a text that is no RTF with an empty result.
+    if (c_.input == Input::kRtf && output.empty() && !input.empty() && !OpensRtfDocument(input))
+      return ReportFailure(InputName(o_.in) + " is not an RTF document");
+    if (!WriteResult(o_.out, output))
       return ReportFailure("cannot write " + o_.out);
     return kExitOk;
   }
@@ -284,13 +396,9 @@ class Job {
 int RunConversion(const Conversion& c, const Args& args, const Context& context) {
   Options options;
   if (int usage = ParseOptions(c, args, &options)) return usage;
-  if (options.help) {
-    std::printf("usage: vlrtf %s\n%s", c.usage, kHelp);
-    return kExitOk;
-  }
-  std::string input;
-  if (!ReadInput(options.in, &input)) return ReportFailure("cannot read " + options.in);
-  if (input.size() >= 0x7FFFFF00u / 2) return ReportFailure(options.in + " is too large");
+  std::string input, why;
+  if (!ReadInput(options.in, &input, &why)) return ReportCannotRead(options.in, why);
+  if (input.size() >= 0x7FFFFF00u / 2) return ReportFailure(InputName(options.in) + " is too large");
   return Job(c, options).Run(context, input);
 }
 
@@ -302,5 +410,12 @@ int RunTextToHtmlCommand(const Args& a, const Context& c) { return RunConversion
 int RunTextToRtfCommand(const Args& a, const Context& c) { return RunConversion(kTextToRtf, a, c); }
 int RunHtmlToTextCommand(const Args& a, const Context& c) { return RunConversion(kHtmlToText, a, c); }
 int RunHtmlToRtfCommand(const Args& a, const Context& c) { return RunConversion(kHtmlToRtf, a, c); }
+
+std::string RtfToHtmlHelp() { return Help(kRtfToHtml); }
+std::string RtfToTextHelp() { return Help(kRtfToText); }
+std::string TextToHtmlHelp() { return Help(kTextToHtml); }
+std::string TextToRtfHelp() { return Help(kTextToRtf); }
+std::string HtmlToTextHelp() { return Help(kHtmlToText); }
+std::string HtmlToRtfHelp() { return Help(kHtmlToRtf); }
 
 }  // namespace vl::vlrtf

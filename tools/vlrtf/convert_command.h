@@ -7,20 +7,22 @@
 // and text-mode queries.
 #pragma once
 
+#include <string>
+
 #include "tools/vlrtf/cli.h"
 
 namespace vl::vlrtf {
 
-#define VL_CONVERT_OPTIONS " IN OUT [--codepage N] [--string-mode N] [--text-mode N]"
-inline constexpr const char* kRtfToHtmlUsage = "rtf2html" VL_CONVERT_OPTIONS;
-inline constexpr const char* kRtfToTextUsage = "rtf2text" VL_CONVERT_OPTIONS;
-inline constexpr const char* kTextToHtmlUsage = "text2html" VL_CONVERT_OPTIONS " [--charset N]";
-inline constexpr const char* kTextToRtfUsage = "text2rtf" VL_CONVERT_OPTIONS;
-inline constexpr const char* kHtmlToTextUsage =
-    "html2text" VL_CONVERT_OPTIONS " [--charset N] [--html-as text|bytes]";
-inline constexpr const char* kHtmlToRtfUsage =
-    "html2rtf" VL_CONVERT_OPTIONS " [--charset N] [--html-as text|bytes]";
-#undef VL_CONVERT_OPTIONS
+// Each conversion takes only the options that change what it does.
+#define VL_HTML_INPUT_OPTIONS \
+  " IN OUT [--html-as text|bytes] [--charset N] [--codepage N] [--string-mode N] [--text-mode N]"
+inline constexpr const char* kRtfToHtmlUsage = "rtf2html IN OUT [--text-mode N]";
+inline constexpr const char* kRtfToTextUsage = "rtf2text IN OUT [--text-mode N]";
+inline constexpr const char* kTextToHtmlUsage = "text2html IN OUT [--charset N] [--codepage N]";
+inline constexpr const char* kTextToRtfUsage = "text2rtf IN OUT [--codepage N]";
+inline constexpr const char* kHtmlToTextUsage = "html2text" VL_HTML_INPUT_OPTIONS;
+inline constexpr const char* kHtmlToRtfUsage = "html2rtf" VL_HTML_INPUT_OPTIONS;
+#undef VL_HTML_INPUT_OPTIONS
 
 int RunRtfToHtmlCommand(const Args& args, const Context& context);
 int RunRtfToTextCommand(const Args& args, const Context& context);
@@ -28,5 +30,14 @@ int RunTextToHtmlCommand(const Args& args, const Context& context);
 int RunTextToRtfCommand(const Args& args, const Context& context);
 int RunHtmlToTextCommand(const Args& args, const Context& context);
 int RunHtmlToRtfCommand(const Args& args, const Context& context);
+
+// The help of each conversion: what it does and what each of its options
+// changes in the output.
+std::string RtfToHtmlHelp();
+std::string RtfToTextHelp();
+std::string TextToHtmlHelp();
+std::string TextToRtfHelp();
+std::string HtmlToTextHelp();
+std::string HtmlToRtfHelp();
 
 }  // namespace vl::vlrtf

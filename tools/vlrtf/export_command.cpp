@@ -15,23 +15,13 @@
 #include "hoststub/report/report_feeder.h"
 #include "hoststub/services/component_loader.h"
 #include "platform/codepage.h"
+#include "tools/vlrtf/progress.h"
 
 namespace vl::vlrtf {
 namespace {
 
 constexpr uint32_t kExportDriverKind = 0;
 constexpr uint32_t kMaxDpi = 10000;
-
-constexpr const char* kHelp =
-    "\n"
-    "Exports REPORT, a report in the report feeder's line format, to OUT.rtf with the\n"
-    "component's export driver. OUT.rtf is written under a temporary name and renamed\n"
-    "only when every call of the document cycle succeeded; '-' writes to standard output.\n"
-    "\n"
-    "  --frames       absolutely positioned frames instead of flowing text\n"
-    "  --rtl          right-to-left paragraphs\n"
-    "  --dpi N        the screen's resolution (96 by default), which sets picture sizes\n"
-    "  --codepage N   the host's current code page (1252 by default)\n";
 
 struct Options {
   std::string report;
@@ -100,9 +90,13 @@ bool FinishTarget(const Target& target, const std::string& output, bool succeede
 }
 
 int Export(const Options& o, const Context& context) {
+  // A report on standard input names its files relative to the current folder.
+  std::string text, error;
+  if (!ReadInput(o.report, &text, &error)) return ReportCannotRead(o.report, error);
+  if (text.size() > hoststub::kMaxReportBytes) return ReportFailure(InputName(o.report) + " is too large");
   hoststub::Report report;
-  std::string error;
-  if (!hoststub::LoadReport(o.report, &report, &error)) return ReportFailure(o.report + ": " + error);
+  const std::string folder = o.report == "-" ? std::string() : hoststub::ReportFolder(o.report);
+  if (!hoststub::ParseReport(text, folder, &report, &error)) return ReportFailure(InputName(o.report) + ": " + error);
   // The component reads the screen's resolution from its environment.
   if (o.dpi != 0) ::setenv("VL_SCREEN_DPI", std::to_string(o.dpi).c_str(), 1);
 
@@ -119,7 +113,9 @@ int Export(const Options& o, const Context& context) {
     answer = ReportFailure("pQueryProxy(0) gave no export driver");
   } else {
     PrepareTarget(o.output, &target);
+    Progress progress("exporting " + InputName(o.report) + " (" + SizeText(text.size()) + ")");
     const hoststub::FeedResult result = hoststub::FeedReport(driver, report, Utf16(target.path), o.feed);
+    progress.Finish();
     driver->Destroy();
     driver = nullptr;
     if (!result.ok) {
@@ -142,10 +138,7 @@ int RunExportCommand(const Args& args, const Context& context) {
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      std::printf("usage: vlrtf %s\n%s", kExportUsage, kHelp);
-      return kExitOk;
-    } else if (a == "--frames") {
+    if (a == "--frames") {
       o.feed.frames = true;
     } else if (a == "--rtl") {
       o.feed.rightToLeft = true;

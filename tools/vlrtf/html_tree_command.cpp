@@ -29,8 +29,8 @@ int RunHtmlTreeCommand(const Args& args, const Context&) {
     }
   }
   if (path.empty()) return Usage("no input");
-  std::string html;
-  if (!ReadInput(path, &html)) return ReportFailure("cannot read " + path);
+  std::string html, why;
+  if (!ReadInput(path, &html, &why)) return ReportCannotRead(path, why);
 
   InstallInProcessHost();
   CHTMLParser parser(nullptr, nullptr);

@@ -51,9 +51,9 @@ int RunRtfCopyCommand(const Args& args, const Context&) {
     }
   }
   if (in.empty()) return Usage("no input");
-  std::string rtf;
-  if (!ReadInput(in, &rtf)) return ReportFailure("cannot read " + in);
-  if (rtf.size() > UINT32_MAX) return ReportFailure(in + " is too large");
+  std::string rtf, why;
+  if (!ReadInput(in, &rtf, &why)) return ReportCannotRead(in, why);
+  if (rtf.size() > UINT32_MAX) return ReportFailure(InputName(in) + " is too large");
 
   InstallInProcessHost();
   CRtfFormatList target;

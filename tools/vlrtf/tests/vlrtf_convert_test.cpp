@@ -129,7 +129,8 @@ TEST_F(VlrtfConvertTest, EmptyOrUnreadableDocumentsGiveEmptyOutput) {
     EXPECT_EQ(Convert(command, ""), "") << command;
     EXPECT_TRUE(fs::exists(Path("out"))) << command;
   }
-  EXPECT_EQ(Convert("rtf2html", "not rtf at all"), "");
+  // A text that is no RTF at all fails (vlrtf_inputs_test); a document the
+  // reader cannot finish gives the component's empty result.
   EXPECT_EQ(Convert("rtf2text", "{\\rtf1 \\"), "");
 }
 
@@ -197,7 +198,7 @@ TEST_F(VlrtfConvertTest, HelpDocumentsTheOptions) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   RunResult all = Vlrtf("--help");
   for (const char* command : {"rtf2html", "rtf2text", "html2text", "html2rtf", "text2html", "text2rtf"})
-    EXPECT_NE(all.err.find(command), std::string::npos) << command;
+    EXPECT_NE(all.out.find(command), std::string::npos) << command;
 }
 
 }  // namespace
