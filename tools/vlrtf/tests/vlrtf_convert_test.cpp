@@ -1,68 +1,16 @@
 // The front end's conversions, run as a user runs them: the component is
 // loaded, the function found in its table and called as the host calls it.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "vlrtf_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vl::test::RunResult;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-class VlrtfConvertTest : public ::testing::Test {
+class VlrtfConvertTest : public vl::test::VlrtfRunner {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vlrtf-convert-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return Path(name);
-  }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  // Runs vlrtf with the arguments (stdin from `input` when given). The
-  // leak checker is off for it: the code-page tables the component keeps
-  // for the life of the process are unreachable once the module is
-  // unloaded, and would be reported as leaks; the in-process conversion
-  // tests check for leaks.
-  RunResult Vlrtf(const std::string& args, const std::string* input = nullptr) const {
-    const std::string out = Path(".stdout"), err = Path(".stderr"), in = Path(".stdin");
-    if (input) Write(".stdin", *input);
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VL_BINARY_DIR) +
-                          "/bin/vlrtf " + args + " >" + out + " 2>" +
-                          err + (input ? " <" + in : " </dev/null");
-    RunResult run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Read(out);
-    run.err = Read(err);
-    return run;
-  }
-
   // Converts the bytes with the subcommand; the result file's bytes.
   std::string Convert(const std::string& command, const std::string& input,
                       const std::string& options = "") const {
@@ -73,8 +21,6 @@ class VlrtfConvertTest : public ::testing::Test {
     EXPECT_EQ(run.err, "");
     return Read(out);
   }
-
-  fs::path dir_;
 };
 
 constexpr const char* kHelloRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello\\par}";
