@@ -1,6 +1,7 @@
 // Reading the report file format (see report_feeder.h).
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -151,7 +152,7 @@ bool ResolveFile(LineParser& p, const std::string& baseDir, const std::string& n
 
 bool ReadBytes(LineParser& p, const std::string& path, size_t limit, std::string* out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return p.Fail("cannot open " + path);
+  if (!in) return p.Fail("cannot open " + path + ": " + std::strerror(errno));
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0 || static_cast<uint64_t>(size) > limit) return p.Fail("too large: " + path);

@@ -82,8 +82,8 @@ std::string OptionHelp(const Conversion& c) {
         "  --html-as text|bytes\n"
         "      bytes (the default): IN is handed over as bytes and read in the code page\n"
         "      of --charset, or else of --codepage, unless the document's head declares\n"
-        "      its charset. text: IN is read as UTF-8 and handed over as text, so its\n"
-        "      characters arrive as they are (see --string-mode).\n";
+        "      its charset (see --text-mode). text: IN is read as UTF-8 and handed over\n"
+        "      as text, so its characters arrive as they are (see --string-mode).\n";
   if (c.options & kCharset) {
     text +=
         "  --charset N\n"
