@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     const Command* c = Find(args[0]);
     return c ? PrintHelp(*c) : UsageError("unknown command " + args[0]);
   }
-  if (first == "--version" || first == "-V" || first == "version")
+  if (first == "--version" || first == "-V")
     return vl::vlrtf::RunVersionCommand(Context{vl::vlrtf::LibraryDir()});
   const Command* c = Find(first);
   if (!c) return UsageError("unknown command " + first);
