@@ -40,12 +40,12 @@ hostabi::HostValueRecord* ValueArgument(HostArgument* const* args, size_t index)
 }
 
 uint32_t LangRtfToHtml(HostCallBlock* block, IComponentObject* context, HostArgument* const* args) {
-  const char16_t* rtf = ArgumentText(args, 0);
+  const std::u16string_view rtf = ArgumentTextView(args, 0);
   return Deliver(block, Guarded([&] { return RtfToHtml(context, rtf); }), kResultHtml);
 }
 
 uint32_t LangTextToHtml(HostCallBlock* block, IComponentObject* context, HostArgument* const* args) {
-  const char16_t* text = ArgumentText(args, 0);
+  const std::u16string_view text = ArgumentTextView(args, 0);
   const int32_t charset = CharsetArgument(args, 1);
   return Deliver(block, Guarded([&] { return TextToHtml(context, charset, text); }), kResultText);
 }
@@ -64,12 +64,12 @@ uint32_t LangHtmlToRtf(HostCallBlock* block, IComponentObject* context, HostArgu
 }
 
 uint32_t LangTextToRtf(HostCallBlock* block, IComponentObject* context, HostArgument* const* args) {
-  const char16_t* text = ArgumentText(args, 0);
+  const std::u16string_view text = ArgumentTextView(args, 0);
   return Deliver(block, Guarded([&] { return TextToRtf(context, text); }), kResultRtf);
 }
 
 uint32_t LangRtfToText(HostCallBlock* block, IComponentObject* context, HostArgument* const* args) {
-  const char16_t* rtf = ArgumentText(args, 0);
+  const std::u16string_view rtf = ArgumentTextView(args, 0);
   HostValue result;
   try {
     RtfToText(context, rtf, result);

@@ -110,12 +110,10 @@ void WideToHtmlBytes(const char16_t* text, int32_t count, uint32_t codePage, CRe
 }
 
 // Whether the text opens an RTF document: "{\\rtf" after any white space.
-bool OpensRtf(const char16_t* text) {
-  while (*text == u' ' || *text == u'\t' || *text == u'\r' || *text == u'\n') ++text;
-  static constexpr char16_t kOpening[] = u"{\\rtf";
-  for (size_t i = 0; kOpening[i]; ++i)
-    if (text[i] != kOpening[i]) return false;
-  return true;
+bool OpensRtf(std::u16string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n')) ++i;
+  return text.substr(i, 5) == u"{\\rtf";
 }
 
 // A temporary host value of type 16 sharing text.
@@ -140,11 +138,12 @@ int32_t ConversionCharset(int32_t charset) {
   return current == 127 ? 0 : current;
 }
 
-CRefString RtfToHtml(IComponentObject* context, const char16_t* rtf) {
+CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
   CRefString result;
-  if (!rtf || !OpensRtf(rtf)) return result;  // nothing, or no RTF document
+  if (!OpensRtf(rtf)) return result;  // nothing, or no RTF document
+  if (rtf.size() >= kRefStringCountLimit / 2) throw std::bad_alloc();
   CRefString text;
-  if (text.Assign(rtf) != 0) throw std::bad_alloc();
+  if (text.Assign(rtf.data(), static_cast<int32_t>(rtf.size())) != 0) throw std::bad_alloc();
   CRtfHtmlWriter writer;
   CRtfTextTokenizer tokenizer;
   if (!tokenizer.AddSink(&writer)) throw std::bad_alloc();
@@ -156,9 +155,9 @@ CRefString RtfToHtml(IComponentObject* context, const char16_t* rtf) {
   return result;
 }
 
-CRefString TextToHtml(IComponentObject*, int32_t charset, const char16_t* text) {
+CRefString TextToHtml(IComponentObject*, int32_t charset, std::u16string_view text) {
   CRefString result;
-  if (!text || !*text) return result;
+  if (text.empty()) return result;
   const int32_t cs = ConversionCharset(charset);
   std::u16string html;
   if (cs == 0) {
@@ -254,14 +253,14 @@ CRefString HtmlToRtf(IComponentObject* context, HostValueRecord* value, int32_t 
   return result;
 }
 
-CRefString TextToRtf(IComponentObject* context, const char16_t* text) {
+CRefString TextToRtf(IComponentObject* context, std::u16string_view text) {
   CRefString html = TextToHtml(context, -1, text);
   HostValue value;
   HoldText(value, html);
   return HtmlToRtf(context, value.Record(), -1);
 }
 
-void RtfToText(IComponentObject* context, const char16_t* rtf, HostValue& result) {
+void RtfToText(IComponentObject* context, std::u16string_view rtf, HostValue& result) {
   CRefString html = RtfToHtml(context, rtf);
   CRefString text;
   {

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "foundation/ref_string.h"
 #include "hostabi/component_object.h"
@@ -32,14 +33,17 @@ int32_t ConversionCharset(int32_t charset);
 
 // RTF (UTF-16 text whose characters are the RTF bytes in the host's code
 // page) to an HTML body fragment, UTF-16. Malformed RTF gives an empty text.
-CRefString RtfToHtml(hostabi::IComponentObject* context, const char16_t* rtf);
+// The whole text is read, zeros included (the binary data of a picture
+// holds them).
+CRefString RtfToHtml(hostabi::IComponentObject* context, std::u16string_view rtf);
 
 // Plain UTF-16 text to HTML, UTF-16. With character set 0 (also what -1
 // resolves to when the host's is 0) every character outside ASCII becomes
 // an entity: the Latin-1 names where the host's code page is 1252, "&#N;"
 // otherwise; with another character set the characters of its code page
-// stay as they are and only the others become "&#N;".
-CRefString TextToHtml(hostabi::IComponentObject* context, int32_t charset, const char16_t* text);
+// stay as they are and only the others become "&#N;". The whole text is
+// converted; a zero writes nothing, like the other control characters.
+CRefString TextToHtml(hostabi::IComponentObject* context, int32_t charset, std::u16string_view text);
 
 // HTML in a host value (UTF-16 text, or bytes of type 19 or 28) to plain
 // UTF-16 text; leadingBlanks keeps a blank that follows a line end.
@@ -52,12 +56,12 @@ CRefString HtmlToRtf(hostabi::IComponentObject* context, hostabi::HostValueRecor
 
 // Plain UTF-16 text to an RTF document: the HTML of TextToHtml read back
 // by HtmlToRtf.
-CRefString TextToRtf(hostabi::IComponentObject* context, const char16_t* text);
+CRefString TextToRtf(hostabi::IComponentObject* context, std::u16string_view text);
 
 // RTF to plain text, through its HTML: result becomes a host value of type
 // 16 holding the text, with the carried flags clear. A blank after a line
 // end stays in the text.
-void RtfToText(hostabi::IComponentObject* context, const char16_t* rtf, HostValue& result);
+void RtfToText(hostabi::IComponentObject* context, std::u16string_view rtf, HostValue& result);
 
 // The bytes of an HTML value. Type 28: its data and length (no data: 0);
 // type 19: the same, and empty data also answers 0; type 16: the UTF-16 text

@@ -119,7 +119,7 @@ void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t cod
   const size_t size = text.size();
   for (size_t i = 0; i < size; ++i) {
     const char16_t c = text[i];
-    if (c == 0) break;
+    if (c == 0) continue;  // a control character: nothing to show
     const char16_t next = i + 1 < size ? text[i + 1] : u'\0';
     if (c == u' ' && (blanks > 0 || next == u' ')) {
       ++blanks;

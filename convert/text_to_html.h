@@ -41,8 +41,8 @@ enum class HtmlHighChars {
   kKeepHoldable,
 };
 
-// Appends the HTML of text, up to its first zero, to out. Throws
-// std::bad_alloc when memory runs out.
+// Appends the HTML of the whole text to out; a zero writes nothing, like
+// the other control characters. Throws std::bad_alloc when memory runs out.
 void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t codePage,
                       std::u16string& out);
 

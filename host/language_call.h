@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/ref_string.h"
 #include "hostabi/call_block.h"
@@ -30,6 +31,15 @@ inline const void* ArgumentData(hostabi::HostArgument* const* args, size_t index
 }
 inline const char16_t* ArgumentText(hostabi::HostArgument* const* args, size_t index) {
   return static_cast<const char16_t*>(ArgumentData(args, index));
+}
+// The whole text of a text parameter: the host hands its own string, whose
+// header before the data holds the length, so zeros inside the text are
+// part of it. Empty when the record or its data is missing.
+inline std::u16string_view ArgumentTextView(hostabi::HostArgument* const* args, size_t index) {
+  const char16_t* text = ArgumentText(args, index);
+  if (text == nullptr) return {};
+  const auto* header = reinterpret_cast<const hostabi::RefStringHeader*>(text) - 1;
+  return {text, header->length / sizeof(char16_t)};
 }
 
 }  // namespace vl

@@ -3,6 +3,8 @@
 // null-terminated argument array), host values of HTML, and UTF-8 views of
 // the results.
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -90,9 +92,19 @@ class ConversionCall {
   ConversionCall(const ConversionCall&) = delete;
   ConversionCall& operator=(const ConversionCall&) = delete;
 
-  ConversionCall& Text(std::u16string text) {
-    texts_.push_back(std::move(text));
-    return Data(texts_.back().c_str());
+  // A text parameter as the host hands it: a string of its own, with the
+  // string header before the text (its length counts zeros inside the text)
+  // and a terminator after it. Kept by the call, outside the allocator.
+  ConversionCall& Text(std::u16string_view text) {
+    const size_t headerUnits = sizeof(hostabi::RefStringHeader) / sizeof(char16_t);
+    std::vector<char16_t>& buffer = texts_.emplace_back(headerUnits + text.size() + 1, u'\0');
+    hostabi::RefStringHeader header{};
+    header.refCount = 1;
+    header.capacity = static_cast<uint32_t>((text.size() + 1) * sizeof(char16_t));
+    header.length = static_cast<uint32_t>(text.size() * sizeof(char16_t));
+    std::memcpy(buffer.data(), &header, sizeof header);
+    std::copy(text.begin(), text.end(), buffer.begin() + static_cast<std::ptrdiff_t>(headerUnits));
+    return Data(buffer.data() + headerUnits);
   }
   ConversionCall& Integer(int32_t value) {
     return Data(reinterpret_cast<const void*>(static_cast<intptr_t>(value)));
@@ -126,7 +138,7 @@ class ConversionCall {
  private:
   hoststub::StubCallFrame frame_;
   CComponentObject* object_;
-  std::deque<std::u16string> texts_;
+  std::deque<std::vector<char16_t>> texts_;
   std::deque<hostabi::HostArgument> records_;
   std::vector<hostabi::HostArgument*> pointers_;
   uint32_t answer_ = 0xFFFFFFFF;

@@ -125,10 +125,10 @@ TEST(ConversionTextHtmlTest, ByteEntities) {
   EXPECT_EQ(HtmlEntityOfByte('A', true).View(), "A");
 }
 
-TEST(ConversionTextHtmlTest, EncoderStopsAtTheFirstZero) {
+TEST(ConversionTextHtmlTest, EncoderWritesNothingForAZeroAndGoesOn) {
   std::u16string out;
   EncodeTextAsHtml(std::u16string_view(u"ab\0cd", 5), HtmlHighChars::kNumeric, 1252, out);
-  EXPECT_EQ(out, u"ab");
+  EXPECT_EQ(out, u"abcd");
 }
 
 }  // namespace
