@@ -77,4 +77,19 @@ int32_t FindHtmlControlWord(const char* name) {
   }
 }
 
+int32_t FindTypographicWord(const char* name) {
+  if (name == nullptr) return -1;
+  // Asked for every word the table does not know: the first letter sorts
+  // most of them out.
+  switch (name[0]) {
+    case 'l':
+      if (std::strcmp(name, "lquote") == 0) return kHwLquote;
+      if (std::strcmp(name, "ldblquote") == 0) return kHwLdblquote;
+      return -1;
+    case 'r': return std::strcmp(name, "rdblquote") == 0 ? kHwRdblquote : -1;
+    case 'b': return std::strcmp(name, "bullet") == 0 ? kHwBullet : -1;
+    default: return -1;
+  }
+}
+
 }  // namespace vl

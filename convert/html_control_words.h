@@ -34,4 +34,18 @@ static_assert(kHwPn + 1 == kHtmlControlWordCount);
 // matters), or -1.
 int32_t FindHtmlControlWord(const char* name);
 
+// Words beyond the table that stand for one typographic character; their
+// numbers follow the table's, so the writer asks for their characters as it
+// asks for the table's special characters.
+enum HtmlTypographicWord : int32_t {
+  kHwLquote = kHtmlControlWordCount,  // U+2018
+  kHwLdblquote,                       // U+201C
+  kHwRdblquote,                       // U+201D
+  kHwBullet,                          // U+2022
+};
+
+// The number of "lquote", "ldblquote", "rdblquote" or "bullet" (case
+// matters), or -1.
+int32_t FindTypographicWord(const char* name);
+
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "convert/rtf_html_writer.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/file_io.h"
@@ -53,8 +54,18 @@ bool CRtfHtmlWriter::IsInRange() const {
 int32_t CRtfHtmlWriter::OnChar(int32_t ch) {
   int32_t answer = IsInRange() ? WriteChar(ch) : 1;
   const int32_t b = ch & 0xFF;
-  if (b != 13 && b != 10 && position < UINT32_MAX) ++position;
+  if (b != 13 && b != 10 && b != 0 && position < UINT32_MAX) ++position;
   return answer;
+}
+
+int32_t CRtfHtmlWriter::OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) {
+  if (name != nullptr) {
+    if (std::strcmp(name, "cell") == 0 || std::strcmp(name, "nestcell") == 0)
+      return CRtfHtmlWriterBase::OnControlWord("tab", 0, 0);
+    if (std::strcmp(name, "row") == 0 || std::strcmp(name, "nestrow") == 0)
+      return CRtfHtmlWriterBase::OnControlWord("par", 0, 0);
+  }
+  return CRtfHtmlWriterBase::OnControlWord(name, parameter, hasParameter);
 }
 
 int32_t CRtfHtmlWriter::WriteText(const char16_t* text) {

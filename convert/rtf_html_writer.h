@@ -25,6 +25,11 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
   ~CRtfHtmlWriter() override;
 
   int32_t OnChar(int32_t ch) override;
+  // Table rows read as lines of text: "\cell" and "\nestcell" write what
+  // "\tab" writes, "\row" and "\nestrow" end the line as "\par" does; every
+  // other word goes to the base. (A sink that lays tables out handles these
+  // words itself.)
+  int32_t OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) override;
   // Closes the last paragraph, tidies and serialises the tag tree and takes
   // the text of the stream as the result. The tree is emptied then: the
   // result is all that is kept.

@@ -143,6 +143,11 @@ int32_t CRtfHtmlWriterBase::OnControlSymbol(int32_t ch) {
     case '*':
       St().ignorable = 1;
       return 1;
+    case '\r':
+    case '\n':
+      // A backslash before a line end is a paragraph end, as "\par" is.
+      if (St().mode != kRtfModeNormal) return 1;
+      return OnControlWord("par", 0, 0) == kRtfWordDone ? 1 : 0;
     case '-': text = u"<wbr />"; break;
     case '~': text = u"&nbsp;"; break;
     case '_': text = u"-"; break;
@@ -151,6 +156,9 @@ int32_t CRtfHtmlWriterBase::OnControlSymbol(int32_t ch) {
     case '}': text = u"}"; break;
     default: return 1;
   }
+  // The symbols that stand for text are text of the body only: inside a
+  // font name, a table or an instruction the tokenizer reads them.
+  if (St().mode != kRtfModeNormal) return 1;
   // Like a text byte, the symbol opens a pending paragraph and takes the
   // current format.
   BeforeChar();
@@ -160,6 +168,10 @@ int32_t CRtfHtmlWriterBase::OnControlSymbol(int32_t ch) {
 int32_t CRtfHtmlWriterBase::OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) {
   const int32_t index = FindHtmlControlWord(name);
   if (index < 0) {
+    if (const int32_t quote = FindTypographicWord(name); quote >= 0) {
+      BeforeChar();
+      return WriteSpecialChar(quote);
+    }
     if (St().ignorable != 0 || EqualsAsciiNoCase(name, "stylesheet") || EqualsAsciiNoCase(name, "info") ||
         EqualsAsciiNoCase(name, "pict"))
       return kRtfWordSkipGroup;
@@ -392,6 +404,10 @@ int32_t CRtfHtmlWriterBase::WriteSpecialChar(int32_t wordIndex) {
     case kHwEmdash: return WriteCountedText(u"&#151;");
     case kHwEndash: return WriteCountedText(u"&#150;");
     case kHwRquote: return WriteCountedText(u"&#39;");
+    case kHwLquote: return WriteCountedText(u"&#8216;");
+    case kHwLdblquote: return WriteCountedText(u"&#8220;");
+    case kHwRdblquote: return WriteCountedText(u"&#8221;");
+    case kHwBullet: return WriteCountedText(u"&#8226;");
     default: return kRtfWordStop;
   }
 }
@@ -448,13 +464,14 @@ int32_t CRtfHtmlWriterBase::FontSizeClass(int32_t halfPoints) {
 int32_t CRtfHtmlWriterBase::WriteChar(int32_t ch) {
   const uint8_t b = static_cast<uint8_t>(ch & 0xFF);
   if (!m_writingConverted) {
+    // A zero byte (the terminator of a text, a stray zero, or \'00) is no
+    // text and no fallback: RTF readers ignore it.
+    if (b == 0) return 1;
     // Line ends are no text, so they are no fallback either.
     if (skipNextChar > 0 && b != 13 && b != 10) {
       --skipNextChar;
       return 1;
     }
-    // A zero byte (the terminator of a text, or \'00) would cut the result.
-    if (b == 0) return 1;
     if (CollectsBytes()) {
       pendingBytes.push_back(static_cast<char>(b));
       return 1;
@@ -520,9 +537,17 @@ int32_t CRtfHtmlWriterBase::WriteConvertedChar(char16_t ch) {
 
 uint32_t CRtfHtmlWriterBase::PendingCodePage() const {
   if (ansiText != 0) return 1252;
-  if (charset != 0) return CharsetToCodePage(charset);  // 0 (unknown): the host's code page
+  if (charset != 0) return CodePageOfCharset(charset);
   if (fontHasCharset == 0 && documentCodePage != 0) return documentCodePage;
   return 1252;
+}
+
+uint32_t CRtfHtmlWriterBase::CodePageOfCharset(int32_t fontCharset) const {
+  // A character set the table does not know (the default set, a symbol
+  // set) is read in the document's own code page.
+  const uint32_t codePage = CharsetToCodePage(fontCharset);
+  if (codePage != 0) return codePage;
+  return documentCodePage != 0 ? documentCodePage : 1252;
 }
 
 bool CRtfHtmlWriterBase::CollectsBytes() const {
@@ -578,7 +603,7 @@ void CRtfHtmlWriterBase::AddFontEntry(const char16_t* text) {
   if (!units.empty()) units.pop_back();
   uint32_t codePage = 1252;
   if (entry.charsetGiven != 0)
-    codePage = entry.charset != 0 ? CharsetToCodePage(entry.charset) : 1252;
+    codePage = entry.charset != 0 ? CodePageOfCharset(entry.charset) : 1252;
   else if (documentCodePage != 0)
     codePage = documentCodePage;
   std::u16string name;

@@ -139,7 +139,9 @@ class CRtfHtmlWriterBase : public IRtfSink {
   // Pending bytes are converted in code page 1252 whatever the character set.
   virtual void SetAnsiText(int32_t on);
   // "&#151;" for emdash, "&#150;" for endash, "&#39;" for rquote (indexes
-  // of HtmlControlWords) through WriteCountedText; 3 for any other index.
+  // of HtmlControlWords), and the characters of lquote, ldblquote,
+  // rdblquote and bullet (HtmlTypographicWord) through WriteCountedText; 3
+  // for any other index.
   virtual int32_t WriteSpecialChar(int32_t wordIndex);
   // Where every piece of markup and text goes: one tag or one text a call.
   // 1 when written (or deliberately not), 0 when it could not be.
@@ -186,6 +188,9 @@ class CRtfHtmlWriterBase : public IRtfSink {
 
   // The code page the collected bytes of the current font are converted in.
   uint32_t PendingCodePage() const;
+  // The code page of a font's character set; the document's code page for
+  // a set without one.
+  uint32_t CodePageOfCharset(int32_t fontCharset) const;
   // Whether text bytes are collected for conversion instead of written.
   bool CollectsBytes() const;
   // The closing tag of the open font element: a link tag when one was written.

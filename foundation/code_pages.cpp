@@ -10,6 +10,7 @@ namespace vl {
 uint32_t CharsetToCodePage(int32_t charset) {
   switch (charset) {
     case 0: return 1252;
+    case 77: return 10000;  // Mac: Mac Roman
     case 128: return 932;
     case 129: return 949;
     case 130: return 1361;

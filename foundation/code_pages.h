@@ -7,7 +7,7 @@
 
 namespace vl {
 
-// Windows character set (0 ANSI, 128 Shift-JIS, ...) to code page; 0 when unknown.
+// Windows character set (0 ANSI, 77 Mac, 128 Shift-JIS, ...) to code page; 0 when unknown.
 uint32_t CharsetToCodePage(int32_t charset);
 
 // Converts count bytes (-1: up to and including the terminator) to UTF-16.

@@ -126,7 +126,12 @@ int32_t CRtfTokenizer::Run() {
           // the pending reading.
           if (m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialHexChar) EndHexChar();
           m_fontHexDigits = -1;
-          ok = SaveState();
+          // A group inside a font-table entry ("{\\*\\falt ...}") does not
+          // cut the entry's name: the text read so far waits for the group
+          // to close.
+          if (m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialFontTable && !m_collected.empty())
+            ok = KeepFontName();
+          ok = ok && SaveState();
           SetBoth(&RtfState::groupStart, 1);
           ClearCollected();
           break;
@@ -134,6 +139,8 @@ int32_t CRtfTokenizer::Run() {
           m_fontHexDigits = -1;
           ok = EndGroup();
           ClearCollected();
+          if (ok && !m_keptFontNames.empty() && m_keptFontNames.back().level == m_saved.size())
+            RestoreFontName();
           if (m_saved.empty()) return 1;
           break;
         default:
@@ -199,6 +206,22 @@ bool CRtfTokenizer::TextByte(uint8_t b) {
   for (IRtfSink* sink : m_sinks)
     if (sink->OnChar(b) != 0) return true;
   return Fail(RtfFail::CharUnconsumed);
+}
+
+bool CRtfTokenizer::KeepFontName() {
+  if (!Room((m_keptFontNames.size() + 1) * sizeof(KeptFontName) + m_collected.size() * sizeof(char16_t) +
+            m_saved.size() * sizeof(RtfState)))
+    return Fail(RtfFail::OutOfMemory);
+  m_keptFontNames.push_back({m_saved.size(), std::move(m_collected), m_quotes});
+  m_collected.clear();
+  return true;
+}
+
+void CRtfTokenizer::RestoreFontName() {
+  KeptFontName& kept = m_keptFontNames.back();
+  m_collected = std::move(kept.text);
+  m_quotes = kept.quotes;
+  m_keptFontNames.pop_back();
 }
 
 bool CRtfTokenizer::SaveState() {

@@ -137,6 +137,10 @@ class CRtfTokenizer {
 
   bool SaveState();
   bool EndGroup();
+  // The text of a font-table entry, kept while a group inside the entry is
+  // read, and taken back when that group closes.
+  bool KeepFontName();
+  void RestoreFontName();
   bool Backslash();
   bool ControlWord(uint8_t first);
   bool ControlSymbol(uint8_t c);
@@ -163,6 +167,12 @@ class CRtfTokenizer {
   int32_t m_fontHexDigits = -1;    // digits of a font name's hexadecimal character, -1 none
   bool m_fontEscape = false;       // the last control symbol was an escaped brace or backslash of a font name
   uint8_t m_fontHex[2] = {};
+  struct KeptFontName {
+    size_t level;       // saved states outside the inner group
+    std::u16string text;
+    int32_t quotes;
+  };
+  std::vector<KeptFontName> m_keptFontNames;  // innermost last
   std::string m_picture;           // picture data being read
   bool m_begun = false;
   RtfFail m_fail = RtfFail::None;

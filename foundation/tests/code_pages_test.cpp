@@ -33,8 +33,10 @@ TEST(CodePagesTest, CharsetToCodePage) {
       {0, 1252},     {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950},
       {161, 1253},   {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257},
       {204, 1251},   {222, 874},  {238, 1250}, {255, 1252}, {65001, 65001},
+      // The Mac character set, as Mac word processors write it.
+      {77, 10000},
       // Everything else has no code page.
-      {1, 0},        {2, 0},      {77, 0},     {127, 0},    {200, 0},    {256, 0},
+      {1, 0},        {2, 0},      {127, 0},    {200, 0},    {256, 0},
       {-1, 0},       {65000, 0},
   };
   for (const auto& row : table) EXPECT_EQ(CharsetToCodePage(row.charset), row.codePage) << row.charset;
