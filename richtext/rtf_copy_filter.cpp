@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "foundation/code_pages.h"
+#include "platform/codepage.h"
+
 namespace vl {
 
 namespace {
@@ -34,15 +37,17 @@ constexpr const char* kSkippedGroups[] = {"stylesheet", "info", "pict"};
 // bytes that follow in the copy for data.
 constexpr const char* kDroppedWords[] = {"rtf", "viewkind", "bin"};
 // Words that stand for one counted character.
-constexpr const char* kCountedWords[] = {"tab", "par", "emdash", "endash", "cell", "rquote"};
-// Words that stand for text the counter does not count (a Unicode character
-// counts through its fallback text): they are written only in the range, so
-// that no text from before or after it reaches the copy.
+constexpr const char* kCountedWords[] = {"tab", "par", "emdash", "endash", "cell", "rquote", "u"};
+// Words that stand for text the counter does not count: they are written
+// only in the range, so that no text from before or after it reaches the
+// copy.
 constexpr const char* kUncountedTextWords[] = {
-    "u", "line", "page", "sect", "row", "bullet", "lquote", "ldblquote",
+    "line", "page", "sect", "row", "bullet", "lquote", "ldblquote",
     "rdblquote", "enspace", "emspace", "qmspace", "zwj", "zwnj", "ltrmark", "rtlmark"};
 // Words whose parameter is a number of the source's font table...
-constexpr const char* kFontWords[] = {"f", "af"};
+constexpr const char* kFontWords[] = {"f", "af", "deff"};
+// The most fallback bytes a \uc asks for that are taken as such.
+constexpr int32_t kMaxFallbackBytes = 64;
 // ... or of its colour table.
 constexpr const char* kColorWords[] = {"cf",      "highlight", "cb",     "chcbpat", "chcfpat",
                                        "cbpat",   "cfpat",     "brdrcf", "ulc",     "clcbpat",
@@ -132,12 +137,19 @@ bool CRtfCopyFilter::AppendWord(const char* name, int32_t parameter, int32_t has
     // tables did not define, or that the target could not take, is dropped.
     if (NameIn(name, kFontWords)) {
       value = Lookup(m_fontMap, parameter);
+      // The default font precedes the font table: it is written once the
+      // table has been read.
+      if (value < 0 && NameIs(name, "deff") && m_fontMap.IsEmpty()) m_deffPending = true;
       if (value < 0) return true;
     } else if (NameIn(name, kColorWords)) {
       value = Lookup(m_colorMap, parameter);
       if (value < 0) return true;
     }
   }
+  return AppendWordAsIs(name, value, hasParameter);
+}
+
+bool CRtfCopyFilter::AppendWordAsIs(const char* name, int32_t value, int32_t hasParameter) {
   char16_t text[1 + 32 + 12 + 2];
   size_t n = 0;
   text[n++] = u'\\';
@@ -176,13 +188,26 @@ void CRtfCopyFilter::OpenGroupIfNeeded() {
   if (m_state->groupStart != 0) OpenGroup();
 }
 
-int32_t CRtfCopyFilter::OnGroupEnd(const RtfState*) {
+int32_t CRtfCopyFilter::OnGroupEnd(const RtfState* restored) {
   // "}" only for the groups whose "{" was written: the one being closed,
   // and any deeper one that was left open.
   const int32_t depth = m_state->depth;
   while (!m_openDepths.IsEmpty() && m_openDepths[m_openDepths.Count() - 1] >= depth) {
     m_openDepths.RemoveAt(m_openDepths.Count() - 1);
     Append(u'}');
+  }
+  // Fallback bytes and double-byte characters end with their group, and so
+  // do the font and the fallback count set in it.
+  m_fallbackLeft = 0;
+  m_trailPending = false;
+  EndScopes(m_fonts);
+  EndScopes(m_fallbackCounts);
+  const bool fontTableEnds = m_state->specialId == kRtfSpecialFontTable &&
+                             (restored == nullptr || restored->specialId != kRtfSpecialFontTable);
+  if (fontTableEnds && m_deffPending) {
+    m_deffPending = false;
+    const int32_t target = Lookup(m_fontMap, m_defaultFont);
+    if (target >= 0) AppendWordAsIs("deff", target, 1);
   }
   return m_failed ? 0 : 1;
 }
@@ -208,15 +233,68 @@ int32_t CRtfCopyFilter::OnChar(int32_t ch) {
   const uint8_t b = static_cast<uint8_t>(ch);
   if (b == 0) return 1;
   OpenGroupIfNeeded();
-  if (InRange()) {
-    bool hexChar = m_state->mode == kRtfModeSpecial && m_state->specialId == kRtfSpecialHexChar;
-    if (hexChar || b > 0x7F)
-      AppendHexByte(b);
-    else
-      Append(static_cast<char16_t>(b));
+  const bool lineEnd = b == kLF || b == kCR;
+  if (m_fallbackLeft > 0 && !lineEnd) {
+    // A fallback byte of the last \u: part of that character.
+    --m_fallbackLeft;
+    if (m_fallbackWritten) AppendTextByte(b);
+    return m_failed ? 0 : 1;
   }
-  if (b != kLF && b != kCR) Count();
+  if (m_trailPending && !lineEnd) {
+    // The second byte of a double-byte character goes with the first.
+    m_trailPending = false;
+    if (m_trailWritten) AppendTextByte(b);
+    return m_failed ? 0 : 1;
+  }
+  const bool write = InRange() != 0;
+  if (write) AppendTextByte(b);
+  if (!lineEnd) {
+    if (b > 0x7F && IsLeadByte(b)) {
+      m_trailPending = true;
+      m_trailWritten = write;
+    }
+    Count();
+  }
   return m_failed ? 0 : 1;
+}
+
+void CRtfCopyFilter::AppendTextByte(uint8_t b) {
+  const bool hexChar = m_state->mode == kRtfModeSpecial && m_state->specialId == kRtfSpecialHexChar;
+  if (hexChar || b > 0x7F)
+    AppendHexByte(b);
+  else
+    Append(static_cast<char16_t>(b));
+}
+
+bool CRtfCopyFilter::IsLeadByte(uint8_t b) const {
+  const int32_t font = ScopedValue(m_fonts, -1);
+  const int32_t number = font >= 0 ? font : m_defaultFont;
+  const int32_t charset = number >= 0 && number < m_fontCharsets.Count() ? m_fontCharsets[number] : 1;
+  uint32_t codePage = CharsetToCodePage(charset);
+  if (codePage == 0) codePage = m_documentCodePage;
+  return codePage != 0 && IsDBCSLeadByteEx(codePage, b) != 0;
+}
+
+void CRtfCopyFilter::SetScoped(std::vector<Scoped>& values, int32_t value) {
+  const int32_t depth = m_state->depth;
+  try {
+    if (!values.empty() && values.back().depth == depth)
+      values.back().value = value;
+    else
+      values.push_back({depth, value});
+  } catch (const std::bad_alloc&) {
+    m_failed = true;
+  }
+}
+
+int32_t CRtfCopyFilter::ScopedValue(const std::vector<Scoped>& values, int32_t none) {
+  return values.empty() ? none : values.back().value;
+}
+
+void CRtfCopyFilter::EndScopes(std::vector<Scoped>& values) {
+  // The group being closed is at the live depth.
+  const int32_t depth = m_state->depth;
+  while (!values.empty() && values.back().depth >= depth) values.pop_back();
 }
 
 int32_t CRtfCopyFilter::OnControlSymbol(int32_t ch) {
@@ -269,6 +347,8 @@ int32_t CRtfCopyFilter::OnControlWord(const char* name, int32_t parameter, int32
       OpenGroup();
   }
   if (NameIn(name, kDroppedWords)) return m_failed ? kRtfWordStop : kRtfWordDone;
+  // A control word ends a double-byte character waiting for its second byte.
+  m_trailPending = false;
   if (NameIs(name, "red") || NameIs(name, "green") || NameIs(name, "blue")) {
     const uint8_t component = static_cast<uint8_t>(parameter);
     if (name[0] == 'r' || name[0] == 'R')
@@ -287,6 +367,22 @@ int32_t CRtfCopyFilter::OnControlWord(const char* name, int32_t parameter, int32
     return m_failed ? kRtfWordStop : kRtfWordDone;
   }
 
+  // What the counting needs to know of the source: its code page, the
+  // current font and the fallback count of \u.
+  if (hasParameter && NameIs(name, "ansicpg")) {
+    m_documentCodePage =
+        parameter > 0 && IsValidCodePage(static_cast<UINT>(parameter)) ? static_cast<uint32_t>(parameter) : 0;
+  } else if (hasParameter && NameIs(name, "deff")) {
+    m_defaultFont = parameter;
+  } else if (hasParameter && NameIs(name, "f")) {
+    SetScoped(m_fonts, parameter);
+  } else if (NameIs(name, "plain")) {
+    SetScoped(m_fonts, -1);
+  } else if (NameIs(name, "uc")) {
+    const int32_t count = parameter < 0 ? 0 : parameter > kMaxFallbackBytes ? kMaxFallbackBytes : parameter;
+    SetScoped(m_fallbackCounts, hasParameter ? count : 1);
+  }
+
   const bool counted = NameIn(name, kCountedWords);
   const bool text = counted || NameIn(name, kUncountedTextWords);
   // Every word is written in the range; formatting also before it, so that
@@ -294,6 +390,11 @@ int32_t CRtfCopyFilter::OnControlWord(const char* name, int32_t parameter, int32
   const bool write = InRange() != 0 || (!text && m_counter < m_start);
   if (write && !AppendWord(name, parameter, hasParameter)) return Fail();
   if (counted) Count();
+  if (NameIs(name, "u")) {
+    // Its fallback bytes follow: they are written with it or not at all.
+    m_fallbackLeft = ScopedValue(m_fallbackCounts, 1);
+    m_fallbackWritten = write;
+  }
   return m_failed ? kRtfWordStop : kRtfWordDone;
 }
 
@@ -309,7 +410,10 @@ int32_t CRtfCopyFilter::OnColorTableEntryEnd() {
 int32_t CRtfCopyFilter::OnFontTableEntryEnd(const char16_t* text) {
   CTextFormat font;
   font.SetFace(text);
-  font.SetCharset(m_fontCharset);
+  // Character set 0 is what a font without one is read in, and both are
+  // written alike: the entry matches a target face without a set.
+  if (m_fontCharset != 0) font.SetCharset(m_fontCharset);
+  AppendToMap(m_fontCharsets, m_fontCharset);
   m_fontCharset = 1;
   AppendToMap(m_fontMap, FindOrAddFormatEntry(m_target, font.Properties(), false));
   return 1;
@@ -324,6 +428,13 @@ void CRtfCopyFilter::Reset() {
   m_red = m_green = m_blue = 0;
   m_colorPending = 1;
   m_fontCharset = 1;
+  m_documentCodePage = 0;
+  m_defaultFont = -1;
+  m_deffPending = false;
+  m_fonts.clear();
+  m_fallbackCounts.clear();
+  m_fallbackLeft = 0;
+  m_trailPending = false;
   m_openDepths.FreeAll();
   m_counter = 0;
   m_start = 0;

@@ -10,10 +10,18 @@
 //
 // Characters are counted over the whole source text: every text byte but CR
 // and LF, every hexadecimal character, the words "tab", "par", "emdash",
-// "endash", "cell" and "rquote", and the control symbols that stand for text
-// ("\{", "\}", "\\", "\~", "\_", and a backslash before CR or LF). Before the
+// "endash", "cell", "rquote" and "u", and the control symbols that stand for
+// text ("\{", "\}", "\\", "\~", "\_", and a backslash before CR or LF). A
+// "\uN" and the fallback bytes that follow it ("\ucN" of its group) are one
+// character, and so are the two bytes of a double-byte character in the
+// current font's code page: the range edges never split them. Before the
 // range only formatting is written, after it only group braces and the
 // remaining control symbols.
+//
+// Font references ("\f", "\af", "\deff") are renumbered into the target's
+// font table; a "\deff" that precedes the source's font table is written
+// once the table is read. A source font of character set 0 matches a target
+// face without a character set, which is written the same way.
 //
 // Groups are opened lazily: the opening brace of a source group is written
 // only when something happens in it, and a closing brace only for a group
@@ -24,6 +32,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/dyn_array.h"
 #include "richtext/rtf_format_entry.h"
@@ -95,8 +104,25 @@ class CRtfCopyFilter final : public IRtfSink {
   bool Append(const char16_t* text);
   bool Append(char16_t c);
   bool AppendHexByte(uint8_t b);
+  // "\name" with the parameter renumbered into the target's tables, or
+  // nothing for a reference the maps do not hold.
   bool AppendWord(const char* name, int32_t parameter, int32_t hasParameter);
+  // "\name" with the value as it is.
+  bool AppendWordAsIs(const char* name, int32_t value, int32_t hasParameter);
   int32_t Fail();
+  // Whether b opens a double-byte character in the current font.
+  bool IsLeadByte(uint8_t b) const;
+  // Writes a text byte as it stands in the source.
+  void AppendTextByte(uint8_t b);
+
+  // A value set inside a group, which holds until that group closes.
+  struct Scoped {
+    int32_t depth;
+    int32_t value;
+  };
+  void SetScoped(std::vector<Scoped>& values, int32_t value);
+  static int32_t ScopedValue(const std::vector<Scoped>& values, int32_t none);
+  void EndScopes(std::vector<Scoped>& values);
 
   std::u16string m_output;
   RtfState m_detached;  // read and written while no tokenizer state is given
@@ -109,6 +135,16 @@ class CRtfCopyFilter final : public IRtfSink {
   uint8_t m_green = 0;
   uint8_t m_blue = 0;
   int32_t m_fontCharset = 1;  // \fcharset of the font-table entry being read
+  CDynArrayOf<int32_t> m_fontCharsets;  // \fcharset of each source font (1: none), by number
+  uint32_t m_documentCodePage = 0;      // \ansicpg of the source, 0 none
+  int32_t m_defaultFont = -1;           // \deff of the source, -1 none
+  bool m_deffPending = false;           // a \deff to write once the font table is read
+  std::vector<Scoped> m_fonts;          // the body's \f, innermost group last (-1: \plain)
+  std::vector<Scoped> m_fallbackCounts; // \uc, innermost group last
+  int32_t m_fallbackLeft = 0;           // fallback bytes of the last \u still to come
+  bool m_fallbackWritten = false;       // ... written with it (the \u was in the range)
+  bool m_trailPending = false;          // the next byte ends a double-byte character
+  bool m_trailWritten = false;          // ... whose first byte was written
   // Depths of the groups whose opening brace was written, innermost last.
   CDynArrayOf<int32_t> m_openDepths;
   uint32_t m_counter = 0;
