@@ -145,18 +145,20 @@ bool UnsealBufferObject(hostabi::BufferObject& b) {
   }
   const uint8_t* result = work.get();
   uint32_t resultLength = length;
-  MallocBytes decoded;
+  std::unique_ptr<CLzwGrowingOutput> decoded;
   if (b.compression != 0 && b.compressed) {
     const int64_t expected = LzwPlausibleLength(work.get(), length);
     if (expected < 0 || static_cast<uint64_t>(expected) > 0xFFFFFFFFu - start) return false;
-    decoded = AllocateBytes(static_cast<size_t>(expected));
+    // The header's length is a claim: the output grows with what the codes
+    // really yield, and a block that yields other than its claim is corrupt.
+    decoded.reset(new (std::nothrow) CLzwGrowingOutput(static_cast<uint32_t>(expected)));
     if (!decoded) return false;
     CLzwBlock block(gLzwCompressor);
     block.SetInput(work.get(), length);
-    block.SetOutput(decoded.get(), static_cast<uint32_t>(expected));
+    block.SetGrowingOutput(decoded.get());
     const int64_t n = block.LockedDecompress();
     if (n < 0) return false;
-    result = decoded.get();
+    result = decoded->Data();
     resultLength = static_cast<uint32_t>(n);
   }
   if (!SetSizeFields(b, start + resultLength)) return false;

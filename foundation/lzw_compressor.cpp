@@ -58,6 +58,25 @@ int64_t LzwPlausibleLength(const uint8_t* block, size_t available) {
   }
 }
 
+CLzwGrowingOutput::~CLzwGrowingOutput() { std::free(m_data); }
+
+bool CLzwGrowingOutput::Reserve(uint32_t needed, uint64_t yieldBound) {
+  if (needed > m_limit) return false;
+  if (needed <= m_capacity) return true;
+  constexpr uint64_t kFirstStep = 64 * 1024;
+  uint64_t target = static_cast<uint64_t>(m_capacity) * 2;
+  if (target < kFirstStep) target = kFirstStep;
+  if (target > yieldBound) target = yieldBound;
+  if (target > m_limit) target = m_limit;
+  if (target < needed) target = needed;
+  void* grown = std::realloc(m_data, static_cast<size_t>(target));
+  if (grown == nullptr) return false;
+  m_data = static_cast<uint8_t*>(grown);
+  m_capacity = static_cast<uint32_t>(target);
+  if (m_capacity > m_peak) m_peak = m_capacity;
+  return true;
+}
+
 CLzwCompressor::CLzwCompressor() = default;
 
 CLzwCompressor::~CLzwCompressor() {
@@ -292,9 +311,21 @@ void CLzwCompressor::AddDecoded(uint32_t prefix, uint8_t byte) {
   }
 }
 
+bool CLzwCompressor::OutputRoom(uint32_t n) {
+  if (n <= m_outputCapacity - m_outPosition) return true;
+  if (m_growing == nullptr) return false;
+  // What the code bytes read so far can yield bounds the growth.
+  const uint64_t bound = LzwDecodedLengthBound(m_position - kLzwCodesHeaderSize) + 1;
+  if (!m_growing->Reserve(m_outPosition + n, bound)) return false;
+  m_output = m_growing->Data();
+  m_outputCapacity = m_growing->Capacity();
+  return true;
+}
+
 bool CLzwCompressor::EmitString(uint32_t code, uint32_t limit) {
   const uint32_t length = m_lengths[code];
   if (length > limit - m_outPosition) return false;  // longer than the header says
+  if (!OutputRoom(length)) return false;
   uint8_t* p = m_output + m_outPosition + length;
   uint32_t c = code;
   do {
@@ -310,9 +341,13 @@ int64_t CLzwCompressor::Decompress() {
   const uint32_t available = m_inputLength;
   if (in == nullptr || available < kLzwStoredHeaderSize) return -1;
   const uint8_t kind = in[0];
+  const uint32_t outputLimit = m_growing != nullptr ? m_growing->Limit() : m_outputCapacity;
   if (kind == kLzwKindStored) {
     const uint32_t n = GetU32(in + 1);
-    if (n > available - kLzwStoredHeaderSize || n > m_outputCapacity) return -1;
+    if (n > available - kLzwStoredHeaderSize || n > outputLimit) return -1;
+    // The stored bytes are all there: their room is taken at once.
+    if (m_growing != nullptr && !m_growing->Reserve(n, n)) return -1;
+    if (m_growing != nullptr) m_output = m_growing->Data();
     if (n > 0) std::memcpy(m_output, in + kLzwStoredHeaderSize, n);
     return n;
   }
@@ -323,7 +358,7 @@ int64_t CLzwCompressor::Decompress() {
   const uint32_t codeBytes = GetU32(in + 1);
   const uint32_t length = GetU32(in + 5);
   if (codeBytes > available - kLzwCodesHeaderSize) return -1;
-  if (length > m_outputCapacity || (length > 0 && m_output == nullptr)) return -1;
+  if (length > outputLimit || (length > 0 && m_output == nullptr && m_growing == nullptr)) return -1;
   if (length > LzwDecodedLengthBound(codeBytes)) return -1;
   if (!EnsureTables(false)) return -1;
 
@@ -384,8 +419,12 @@ uint32_t CLzwBlock::LockedCompress() {
 int64_t CLzwBlock::LockedDecompress() {
   CriticalSectionGuard guard(m_compressor->Lock());
   m_compressor->SetInput(m_input, m_inputLength);
-  m_compressor->SetOutput(m_output, m_outputCapacity);
+  if (m_growing != nullptr)
+    m_compressor->SetGrowingOutput(m_growing);
+  else
+    m_compressor->SetOutput(m_output, m_outputCapacity);
   const int64_t length = m_compressor->Decompress();
+  m_compressor->SetOutput(nullptr, 0);
   m_compressor->SetInput(nullptr, 0);
   return length;
 }

@@ -29,6 +29,33 @@ inline constexpr uint8_t kLzwKindCodes = 4;
 inline constexpr uint32_t kLzwStoredHeaderSize = 5;
 inline constexpr uint32_t kLzwCodesHeaderSize = 11;
 
+// Decoded output that grows with the bytes the codes really yield. The
+// length a block's header claims is only the limit: a header that claims
+// gigabytes for a few codes never gets its claim allocated.
+class CLzwGrowingOutput {
+ public:
+  explicit CLzwGrowingOutput(uint32_t limit) : m_limit(limit) {}
+  ~CLzwGrowingOutput();
+  CLzwGrowingOutput(const CLzwGrowingOutput&) = delete;
+  CLzwGrowingOutput& operator=(const CLzwGrowingOutput&) = delete;
+
+  uint8_t* Data() const { return m_data; }
+  uint32_t Capacity() const { return m_capacity; }
+  uint32_t Limit() const { return m_limit; }
+  // The most the buffer ever held.
+  uint32_t PeakCapacity() const { return m_peak; }
+  // Room for `needed` bytes in all: grows about twofold, never past the
+  // limit nor past `yieldBound` (what the codes read so far can give).
+  // False when needed passes the limit or memory ran out.
+  bool Reserve(uint32_t needed, uint64_t yieldBound);
+
+ private:
+  uint8_t* m_data = nullptr;
+  uint32_t m_capacity = 0;
+  uint32_t m_peak = 0;
+  uint32_t m_limit;
+};
+
 class CLzwCompressor {
  public:
   CLzwCompressor();
@@ -54,6 +81,13 @@ class CLzwCompressor {
   void SetOutput(uint8_t* output, uint32_t capacity) {
     m_output = output;
     m_outputCapacity = capacity;
+    m_growing = nullptr;
+  }
+  // Decompress writes into this output instead, growing it as it goes.
+  void SetGrowingOutput(CLzwGrowingOutput* output) {
+    m_growing = output;
+    m_output = output != nullptr ? output->Data() : nullptr;
+    m_outputCapacity = output != nullptr ? output->Capacity() : 0;
   }
 
   // Compresses the input into the output and answers the block's size; 0
@@ -91,11 +125,14 @@ class CLzwCompressor {
   uint32_t ReadCode(uint32_t end);
   void AddDecoded(uint32_t prefix, uint8_t byte);
   bool EmitString(uint32_t code, uint32_t limit);
+  // Room in the output for n more bytes; only a growing output grows.
+  bool OutputRoom(uint32_t n);
 
   const uint8_t* m_input = nullptr;
   uint32_t m_inputLength = 0;
   uint8_t* m_output = nullptr;
   uint32_t m_outputCapacity = 0;
+  CLzwGrowingOutput* m_growing = nullptr;
   CriticalSection m_lock;
 
   uint32_t m_width = 9;
@@ -139,7 +176,10 @@ class CLzwBlock final : public hostabi::IDeletingDestructor {
   void SetOutput(uint8_t* output, uint32_t capacity) {
     m_output = output;
     m_outputCapacity = capacity;
+    m_growing = nullptr;
   }
+  // Decompressing fills this output, grown as the codes yield bytes.
+  void SetGrowingOutput(CLzwGrowingOutput* output) { m_growing = output; }
   uint32_t InputLength() const { return m_inputLength; }
 
   uint32_t LockedCompress();
@@ -151,6 +191,7 @@ class CLzwBlock final : public hostabi::IDeletingDestructor {
   uint32_t m_inputLength = 0;
   uint8_t* m_output = nullptr;
   uint32_t m_outputCapacity = 0;
+  CLzwGrowingOutput* m_growing = nullptr;
 };
 
 // Upper bound of what a well-formed code stream of `codeBytes` bytes can
