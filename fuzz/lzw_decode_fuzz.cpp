@@ -1,5 +1,6 @@
 // Decompresses arbitrary bytes as an LZW block into an output of the size
-// its header claims (up to a limit), then compresses the input itself and
+// its header claims (up to a limit) and into one that grows with the
+// codes, then compresses the input itself and
 // checks that it comes back unchanged. Nothing may crash or read or write
 // outside its buffers.
 #include <cstddef>
@@ -23,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     block.SetOutput(out.data(), static_cast<uint32_t>(claimed));
     const int64_t got = block.LockedDecompress();
     if (got > claimed) std::abort();
+    // An output that grows with the codes gives the same answer and bytes,
+    // and never holds more than the claim.
+    vl::CLzwGrowingOutput growing(static_cast<uint32_t>(claimed));
+    block.SetGrowingOutput(&growing);
+    if (block.LockedDecompress() != got) std::abort();
+    if (got > 0 && std::memcmp(growing.Data(), out.data(), static_cast<size_t>(got)) != 0) std::abort();
+    if (growing.PeakCapacity() > claimed) std::abort();
   }
 
   std::vector<uint8_t> packed(vl::CLzwCompressor::MaxOutputSize(n));
