@@ -97,5 +97,30 @@ TEST(RangeCopyFonts, CharacterSetZeroMatchesAFaceWithoutSet) {
   EXPECT_EQ(target.Count(), 3);
 }
 
+// Faces come into the target as the source's font table names them, and
+// are written back the same way.
+TEST(RangeCopyFonts, FacesRoundTrip) {
+  const struct {
+    const char* source;
+    const char16_t* face;
+    const char* written;
+  } cases[] = {
+      {"{\\rtf1{\\fonttbl{\\f0 A\\{B;}}\\f0 x}", u"A{B;", "{\\f0 A\\{B;}"},
+      {"{\\rtf1{\\fonttbl{\\f0\\froman Liberation Serif{\\*\\falt Times New Roman};}}\\f0 x}",
+       u"Liberation Serif;", "{\\f0 Liberation Serif;}"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce{\\*\\falt SimSun};}}\\f0 x}", u"\uFFCB\uFFCE;",
+       "{\\f0\\fcharset134 \\'cb\\'ce;}"},
+  };
+  for (const auto& c : cases) {
+    CRtfFormatList target;
+    EXPECT_EQ(Copy(c.source, 0, 0, &target), "{\\f0 x}") << c.source;
+    ASSERT_EQ(target.Count(), 1) << c.source;
+    EXPECT_EQ(std::u16string(target.At(0)->GetFace()), c.face) << c.source;
+    CRtfStringOutput out;
+    ASSERT_EQ(target.At(0)->WriteFontEntry(&out, 0), 1);
+    EXPECT_EQ(Narrow(out.Text().c_str()), c.written) << c.source;
+  }
+}
+
 }  // namespace
 }  // namespace vl::test
