@@ -8,15 +8,10 @@
 
 #include "richtext/rtf_copy_filter.h"
 #include "richtext/rtf_text_tokenizer.h"
+#include "rtf_copy_test_util.h"
 
 namespace vl::test {
 namespace {
-
-std::string Narrow(const char16_t* s) {
-  std::string out;
-  for (; *s != 0; ++s) out += *s < 0x80 ? static_cast<char>(*s) : '?';
-  return out;
-}
 
 struct CopyCase {
   const char* what;
