@@ -234,16 +234,16 @@ int32_t CRtfCopyFilter::OnChar(int32_t ch) {
   if (b == 0) return 1;
   OpenGroupIfNeeded();
   const bool lineEnd = b == kLF || b == kCR;
-  if (m_fallbackLeft > 0 && !lineEnd) {
-    // A fallback byte of the last \u: part of that character.
-    --m_fallbackLeft;
-    if (m_fallbackWritten) AppendTextByte(b);
-    return m_failed ? 0 : 1;
-  }
-  if (m_trailPending && !lineEnd) {
-    // The second byte of a double-byte character goes with the first.
-    m_trailPending = false;
-    if (m_trailWritten) AppendTextByte(b);
+  if ((m_fallbackLeft > 0 || m_trailPending) && !lineEnd) {
+    if (m_fallbackLeft > 0) {
+      // A fallback byte of the last \u: part of that character.
+      --m_fallbackLeft;
+      if (m_fallbackWritten) AppendTextByte(b);
+    } else {
+      // The second byte of a double-byte character goes with the first.
+      m_trailPending = false;
+      if (m_trailWritten) AppendTextByte(b);
+    }
     return m_failed ? 0 : 1;
   }
   const bool write = InRange() != 0;
@@ -272,7 +272,14 @@ bool CRtfCopyFilter::IsLeadByte(uint8_t b) const {
   const int32_t charset = number >= 0 && number < m_fontCharsets.Count() ? m_fontCharsets[number] : 1;
   uint32_t codePage = CharsetToCodePage(charset);
   if (codePage == 0) codePage = m_documentCodePage;
-  return codePage != 0 && IsDBCSLeadByteEx(codePage, b) != 0;
+  if (codePage == 0) return false;
+  if (codePage != m_leadCodePage) {
+    // Asked for every byte above 0x7F: whether the page has double-byte
+    // characters at all is found once per page.
+    m_leadCodePage = codePage;
+    m_leadPageIsDoubleByte = MaxCharSize(codePage) == 2;
+  }
+  return m_leadPageIsDoubleByte && IsDBCSLeadByteEx(codePage, b) != 0;
 }
 
 void CRtfCopyFilter::SetScoped(std::vector<Scoped>& values, int32_t value) {
@@ -369,18 +376,32 @@ int32_t CRtfCopyFilter::OnControlWord(const char* name, int32_t parameter, int32
 
   // What the counting needs to know of the source: its code page, the
   // current font and the fallback count of \u.
-  if (hasParameter && NameIs(name, "ansicpg")) {
-    m_documentCodePage =
-        parameter > 0 && IsValidCodePage(static_cast<UINT>(parameter)) ? static_cast<uint32_t>(parameter) : 0;
-  } else if (hasParameter && NameIs(name, "deff")) {
-    m_defaultFont = parameter;
-  } else if (hasParameter && NameIs(name, "f")) {
-    SetScoped(m_fonts, parameter);
-  } else if (NameIs(name, "plain")) {
-    SetScoped(m_fonts, -1);
-  } else if (NameIs(name, "uc")) {
-    const int32_t count = parameter < 0 ? 0 : parameter > kMaxFallbackBytes ? kMaxFallbackBytes : parameter;
-    SetScoped(m_fallbackCounts, hasParameter ? count : 1);
+  // (Every word of the body comes here: the first letter sorts most out.)
+  bool unicode = false;
+  switch (name[0] | 0x20) {
+    case 'a':
+      if (hasParameter && NameIs(name, "ansicpg"))
+        m_documentCodePage =
+            parameter > 0 && IsValidCodePage(static_cast<UINT>(parameter)) ? static_cast<uint32_t>(parameter) : 0;
+      break;
+    case 'd':
+      if (hasParameter && NameIs(name, "deff")) m_defaultFont = parameter;
+      break;
+    case 'f':
+      if (hasParameter && NameIs(name, "f")) SetScoped(m_fonts, parameter);
+      break;
+    case 'p':
+      if (NameIs(name, "plain")) SetScoped(m_fonts, -1);
+      break;
+    case 'u':
+      if (NameIs(name, "uc")) {
+        const int32_t count = parameter < 0 ? 0 : parameter > kMaxFallbackBytes ? kMaxFallbackBytes : parameter;
+        SetScoped(m_fallbackCounts, hasParameter ? count : 1);
+      }
+      unicode = NameIs(name, "u");
+      break;
+    default:
+      break;
   }
 
   const bool counted = NameIn(name, kCountedWords);
@@ -390,7 +411,7 @@ int32_t CRtfCopyFilter::OnControlWord(const char* name, int32_t parameter, int32
   const bool write = InRange() != 0 || (!text && m_counter < m_start);
   if (write && !AppendWord(name, parameter, hasParameter)) return Fail();
   if (counted) Count();
-  if (NameIs(name, "u")) {
+  if (unicode) {
     // Its fallback bytes follow: they are written with it or not at all.
     m_fallbackLeft = ScopedValue(m_fallbackCounts, 1);
     m_fallbackWritten = write;

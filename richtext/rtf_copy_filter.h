@@ -145,6 +145,8 @@ class CRtfCopyFilter final : public IRtfSink {
   bool m_fallbackWritten = false;       // ... written with it (the \u was in the range)
   bool m_trailPending = false;          // the next byte ends a double-byte character
   bool m_trailWritten = false;          // ... whose first byte was written
+  mutable uint32_t m_leadCodePage = 0;  // the code page IsLeadByte looked at last
+  mutable bool m_leadPageIsDoubleByte = false;
   // Depths of the groups whose opening brace was written, innermost last.
   CDynArrayOf<int32_t> m_openDepths;
   uint32_t m_counter = 0;
