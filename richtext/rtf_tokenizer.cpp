@@ -126,7 +126,7 @@ int32_t CRtfTokenizer::Run() {
           // the pending reading.
           if (m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialHexChar) EndHexChar();
           m_fontHexDigits = -1;
-          // A group inside a font-table entry ("{\\*\\falt ...}") does not
+          // A group inside a font-table entry ("{\*\falt ...}") does not
           // cut the entry's name: the text read so far waits for the group
           // to close.
           if (m_live.mode == kRtfModeSpecial && m_live.specialId == kRtfSpecialFontTable && !m_collected.empty())
