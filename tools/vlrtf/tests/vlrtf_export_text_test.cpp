@@ -1,26 +1,15 @@
 // The sample reports exported to RTF and read back as text: every text of
 // every page is there, pictures and rich-text elements notwithstanding.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "vlrtf_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Blanks, tabs, line ends and non-breaking spaces (UTF-8) all read as one
 // blank: the text keeps its words, the layout of the page is not compared.
@@ -69,42 +58,26 @@ std::vector<std::string> ReportTexts(const std::string& report) {
   return texts;
 }
 
-class VlrtfExportText : public ::testing::TestWithParam<const char*> {
+class VlrtfExportText : public vl::test::VlrtfRunner, public ::testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vlrtf-export-text-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs vlrtf (leak checking off, as for every run of the loaded module:
-  // its process-lifetime tables stay behind after the unload).
-  int Vlrtf(const std::string& args) const {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VL_BINARY_DIR) + "/bin/vlrtf " + args +
-                                " >" + (dir_ / "stdout").string() + " 2>" + (dir_ / "stderr").string() +
-                                " </dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
+  // The words of the text that rtf2text reads from the RTF file.
   std::string Text(const fs::path& rtf) {
-    const fs::path out = dir_ / (rtf.stem().string() + ".txt");
-    EXPECT_EQ(Vlrtf("rtf2text " + rtf.string() + " " + out.string()), 0) << Read(dir_ / "stderr");
+    const std::string out = Path(rtf.stem().string() + ".txt");
+    const vl::test::RunResult run = Vlrtf("rtf2text " + rtf.string() + " " + out);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     return Words(Read(out));
   }
-
-  fs::path dir_;
 };
 
 TEST_P(VlrtfExportText, HoldsEveryTextOfEveryPage) {
   const fs::path samples = fs::path(VL_SOURCE_DIR) / "samples";
   const fs::path report = samples / GetParam();
-  const fs::path rtf = dir_ / "report.rtf";
-  ASSERT_EQ(Vlrtf("export " + report.string() + " " + rtf.string()), 0) << Read(dir_ / "stderr");
+  const fs::path rtf = Path("report.rtf");
+  const vl::test::RunResult run = Vlrtf("export " + report.string() + " " + rtf.string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string text = Text(rtf);
 
-  std::vector<std::string> expected = ReportTexts(Read(report));
+  std::vector<std::string> expected = ReportTexts(Read(report.string()));
   ASSERT_GE(expected.size(), 4u);
   // The rich-text note, as the same reading gives it on its own.
   expected.push_back(Text(samples / "report-note.rtf"));
