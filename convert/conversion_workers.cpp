@@ -222,6 +222,9 @@ std::unique_ptr<CHTMLParser> ParseHtmlValue(IComponentObject* context, HostValue
   auto* owner = reinterpret_cast<hostabi::HostValue*>(
       static_cast<uintptr_t>(static_cast<uint32_t>(HostTextMode(context))));
   auto parser = std::make_unique<CHTMLParser>(nullptr, owner);
+  // Bytes made here from UTF-16 text are in codePage, whatever the text
+  // declares; bytes given as such are the document's own.
+  parser->SetCodePageFixed(TypeCodeOf(&value->converter) == hostabi::kTypeRefString);
   if (parser->Parse(codePage, bytes, length)) return parser;
   if (context) {
     CComponentObject::From(context)->SetError(

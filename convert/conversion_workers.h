@@ -71,10 +71,12 @@ void RtfToText(hostabi::IComponentObject* context, std::u16string_view rtf, Host
 int32_t ReadInputBytes(hostabi::HostValueRecord* value, const char** bytes, uint32_t* length,
                        int32_t codePage, CRefString& holder);
 
-// A parser that has read the HTML of the value in codePage, or null: when
-// the value gives no bytes or none at all (nothing reported; an empty input
-// gives an empty result), or when the grammar rejected the HTML (error 50001
-// raised on the context).
+// A parser that has read the HTML of the value, or null: when the value
+// gives no bytes or none at all (nothing reported; an empty input gives an
+// empty result), or when the grammar rejected the HTML (error 50001 raised
+// on the context). A text value is read in codePage, the page its bytes were
+// made in; the bytes of a byte value are the document's own, read in the
+// encoding their byte-order mark or META charset names, else in codePage.
 std::unique_ptr<CHTMLParser> ParseHtmlValue(hostabi::IComponentObject* context,
                                             hostabi::HostValueRecord* value, int32_t codePage);
 

@@ -216,6 +216,7 @@ int32_t ConvertHTMLToRtf(const CHTMLParser& parser, CRefString& out, int32_t cod
   if (codePage == -1) codePage = HostConversionCodePage();
   try {
     CHTMLRtfVisitor visitor(parser.CodePage(), codePage, cellSeparator, parser.Owner());
+    visitor.SetReadsDeclaredCharset(parser.ReadsDeclaredCharset());
     root->Accept(&visitor);
     return visitor.WriteDocument(out);
   } catch (const std::bad_alloc&) {

@@ -20,6 +20,7 @@ int32_t ConvertHTMLToText(const CHTMLParser& parser, CRefString& out, int32_t co
   if (root == nullptr) return 1;
   if (codePage == -1) codePage = HostConversionCodePage();
   CHTMLTextVisitor visitor(parser.CodePage(), codePage, cellSeparator, options, parser.Owner());
+  visitor.SetReadsDeclaredCharset(parser.ReadsDeclaredCharset());
   root->Accept(&visitor);
   if (visitor.Failed()) return 0;
   visitor.Finish(out);

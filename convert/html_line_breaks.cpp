@@ -21,15 +21,15 @@ struct BreakRule {
   Break kind;
   // The rule holds only when the element does not directly follow the start
   // of an element with one of these names.
-  const char16_t* notAfter[2];
+  const char16_t* notAfter[3];
 };
 
 // First match wins. An element whose own row does not hold answers 0, as no
 // later row names it.
 constexpr BreakRule kBreakRules[] = {
     {{u"BR"}, Break::kAlways, {}},
-    {{u"TABLE"}, Break::kSingle, {u"TD"}},
-    {{u"TR"}, Break::kSingle, {u"TD", u"TABLE"}},
+    {{u"TABLE"}, Break::kSingle, {u"TD", u"TH"}},
+    {{u"TR"}, Break::kSingle, {u"TD", u"TH", u"TABLE"}},
     {{u"LI"}, Break::kSingle, {u"UL"}},
     {{u"DD"}, Break::kSingle, {u"OL"}},
     {{u"DT"}, Break::kSingle, {}},

@@ -85,6 +85,8 @@ class CHTMLNode {
     while (*own == *name && *own != 0) ++own, ++name;
     return *own == *name;
   }
+  // A table cell: TD, or TH (a header cell, which is a cell like any other).
+  bool IsTableCell() const { return IsNamed(u"TD") || IsNamed(u"TH"); }
 
  protected:
   explicit CHTMLNode(const char16_t* name);
@@ -165,8 +167,8 @@ class CHTMLContainer : public CHTMLElement {
   CHTMLNode* m_firstChild = nullptr;
   CHTMLNode* m_lastChild = nullptr;
   int32_t m_isFormControl = 0;
-  // The tree builder's note of the nearest element named TD, TR or TABLE
-  // from this container up (itself included), or null.
+  // The tree builder's note of the nearest cell (TD, TH), TR or TABLE from
+  // this container up (itself included), or null.
   CHTMLContainer* m_tableContext = nullptr;
   // The tree builder's count of open elements of this name, while open.
   int32_t* m_openCount = nullptr;

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 
+#include "convert/html_charset.h"
 #include "convert/html_memory_reader.h"
 #include "foundation/code_pages.h"
 #include "foundation/host_services.h"
@@ -52,6 +54,7 @@ void CHTMLParser::Reset() {
   m_tableStack.Clear();
   m_errorLine = -1;
   m_codePage = -1;
+  m_byteOrderMark = false;
   m_current = nullptr;
   SetInScript(0);
   m_root.reset();
@@ -84,15 +87,30 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
   m_codePage = codePage == -1 ? HostDocumentCodePage() : codePage;
   const uint8_t* input = static_cast<const uint8_t*>(bytes);
   if (input == nullptr) length = 0;
-  if (length >= 3 && input[0] == 0xEF && input[1] == 0xBB && input[2] == 0xBF) {
-    input += 3;
-    length -= 3;
+  size_t markLength = 0;
+  int32_t marked = ByteOrderMarkCodePage(input, length, &markLength);
+  if (m_codePageFixed && marked != CP_UTF8) marked = -1;
+  if (marked != -1) {
+    input += markLength;
+    length -= markLength;
+    if (!m_codePageFixed) {
+      m_codePage = CP_UTF8;
+      m_byteOrderMark = true;
+    }
   }
   int32_t answer = 0;
   try {
     m_arena.Start();
     m_root = std::make_unique<CHTMLDocument>();
     m_current = m_root.get();
+    std::string utf8;
+    if (marked == kUtf16LittleEndian || marked == kUtf16BigEndian) {
+      // UTF-16 is read as its UTF-8: the scanner works on bytes.
+      utf8.reserve(length);
+      AppendUtf16BytesAsUtf8(input, length, marked == kUtf16BigEndian, utf8);
+      input = reinterpret_cast<const uint8_t*>(utf8.data());
+      length = utf8.size();
+    }
     if (length == 0 || input[0] == 0) return 1;  // nothing to read: an empty document
     if (length >= kMaxInputLength) throw std::bad_alloc();
     m_inputCopy = std::make_unique<CByteBlob>();

@@ -7,15 +7,15 @@
 // element is closed implicitly; an element stays open until an end tag of
 // its name arrives.
 //
-// Table rules: a TR closes what is open inside its table, a TD what is open
-// inside its row (and gets a row made for it when there is none, with the
+// Table rules: a TR closes what is open inside its table, a cell (TD or TH)
+// what is open inside its row (and gets a row made for it when there is none, with the
 // attributes of the row before); anything else that arrives while a table
 // or row, not a cell, is the nearest of the three is put in front of the
 // table, and a container arriving there wraps the table instead.
 //
 // The builder keeps, for the path from the root to the current element, a
-// count of open elements per name and, per container, the nearest TD, TR or
-// TABLE, so that end tags that close nothing and table checks cost the same
+// count of open elements per name and, per container, the nearest cell, TR
+// or TABLE, so that end tags that close nothing and table checks cost the same
 // at any depth.
 //
 // Everything a parse makes (tree, arena, table stack) is the parser's own:
@@ -59,9 +59,25 @@ class CHTMLParser : public CHTMLScanner {
   // Parses length bytes in code page codePage (-1: the host's current one).
   // 1 when the whole input was read, else 0 with ErrorMessage/ErrorLine
   // set. The tree built so far stays in Root() either way. An empty input
-  // (also one that starts with a zero byte or is only a UTF-8 byte-order
-  // mark) gives an empty document and 1.
+  // (also one that starts with a zero byte or is only a byte-order mark)
+  // gives an empty document and 1.
+  //
+  // The bytes are the document's own unless SetCodePageFixed said
+  // otherwise: then a byte-order mark names their encoding, and the
+  // document's code page is UTF-8 for EF BB BF (the mark is skipped) and for
+  // FF FE and FE FF (UTF-16, little and big endian, read as its UTF-8), in
+  // place of codePage; without a mark a META charset of the document may
+  // set it (the writers read it, see ReadsDeclaredCharset). A UTF-8 mark is
+  // skipped in fixed bytes too.
   int32_t Parse(int32_t codePage, const void* bytes, size_t length);
+  // fixed: the caller made the bytes from UTF-16 text in the code page it
+  // gives to Parse (a host's text value, the conversion service's inputs),
+  // so that neither a byte-order mark nor a charset the document declares
+  // can tell their encoding better. Kept across parses; false at construction.
+  void SetCodePageFixed(bool fixed) { m_codePageFixed = fixed; }
+  // Whether the writers let a META charset of the document set its code
+  // page: the bytes were the document's own and had no byte-order mark.
+  bool ReadsDeclaredCharset() const { return !m_codePageFixed && !m_byteOrderMark; }
   // Drops the tree, the arena and the table stack; ErrorLine and CodePage
   // become -1 and the script flag 0. The error text is left as it is.
   void Reset();
@@ -143,6 +159,8 @@ class CHTMLParser : public CHTMLScanner {
   std::unique_ptr<CMemoryReader> m_inputReader;
   std::unique_ptr<CByteBlob> m_inputCopy;
   int32_t m_codePage = -1;
+  bool m_codePageFixed = false;
+  bool m_byteOrderMark = false;  // the last Parse met a byte-order mark
   CPlainString m_errorMessage;
   int32_t m_errorLine = -1;
   std::unique_ptr<CHTMLDocument> m_root;

@@ -203,8 +203,9 @@ void CHTMLRtfVisitor::RestoreFormat() {
 // ---- attributes and CSS ------------------------------------------------------
 
 void CHTMLRtfVisitor::ApplyAlign(const CHTMLElement* element) {
-  const char16_t* value = AttributeValue(element, u"ALIGN");
-  if (value == nullptr) return;
+  CPlainString align;
+  if (!AttributeText(element, u"ALIGN", align)) return;
+  const char16_t* value = align.CStr();
   // Compared as written: "Center" is no alignment.
   if (StrCmp(value, u"left") == 0) {
     m_format.alignment = 1;
@@ -386,7 +387,8 @@ int32_t CHTMLRtfVisitor::OpenRtfElement(CHTMLContainer* container) {
     WriteFormat();
     EndFormatWords();
   } else if (container->IsNamed(u"FONT")) {
-    const char16_t* style = AttributeValue(container, u"STYLE");
+    CPlainString styleText;
+    const char16_t* style = AttributeText(container, u"STYLE", styleText) ? styleText.CStr() : nullptr;
     // A blank owed to the text before stays out of the highlighted group.
     if (style != nullptr && StrStr(style, u"background-color") != nullptr &&
         (m_flags & kBlankOwed)) {
@@ -394,32 +396,35 @@ int32_t CHTMLRtfVisitor::OpenRtfElement(CHTMLContainer* container) {
     }
     AppendMarkup(u"}{");
     SaveFormat();
-    if (const char16_t* face = AttributeValue(container, u"FACE")) {
-      const int32_t font = FontIndex(face);
+    CPlainString value;
+    if (AttributeText(container, u"FACE", value)) {
+      const int32_t font = FontIndex(value.CStr());
       if (font >= 0) m_format.font = font;
     }
-    if (const char16_t* size = AttributeValue(container, u"SIZE")) ApplySize(container, size);
-    if (const char16_t* color = AttributeValue(container, u"COLOR")) ParseHtmlColor(color, false);
+    if (AttributeText(container, u"SIZE", value)) ApplySize(container, value.CStr());
+    if (AttributeText(container, u"COLOR", value)) ParseHtmlColor(value.CStr(), false);
     if (style != nullptr) ApplyStyle(style);
     WriteFormat();
     EndFormatWords();
   } else if (container->IsNamed(u"FACE")) {
-    if (const char16_t* face = AttributeValue(container, u"FACE")) {
-      const int32_t font = FontIndex(face);
+    CPlainString face;
+    if (AttributeText(container, u"FACE", face)) {
+      const int32_t font = FontIndex(face.CStr());
       if (font >= 0) m_format.font = font;
     }
   } else if (container->IsNamed(u"A")) {
-    const char16_t* href = AttributeValue(container, u"HREF");
     // A link inside a link's text (which HTML does not allow) adds no
     // field: its text stays in the outer link.
-    if (href == nullptr || m_openLinks > 0) return 0;
-    OpenLink(href);
+    CPlainString href;
+    if (m_openLinks > 0 || !AttributeText(container, u"HREF", href)) return 0;
+    OpenLink(href.CStr());
     return kLinkGroups;
   } else if (container->IsNamed(u"SPAN") || container->IsNamed(u"DIV")) {
     AppendMarkup(u"}{");
     SaveFormat();
     ApplyAlign(container);
-    if (const char16_t* style = AttributeValue(container, u"STYLE")) ApplyStyle(style);
+    CPlainString style;
+    if (AttributeText(container, u"STYLE", style)) ApplyStyle(style.CStr());
     WriteFormat();
     EndFormatWords();
   } else if (const int32_t level = HeadingLevel(container)) {
@@ -443,6 +448,7 @@ int32_t CHTMLRtfVisitor::OpenRtfElement(CHTMLContainer* container) {
 int32_t CHTMLRtfVisitor::EnterContainer(CHTMLContainer* container) {
   OpenContainer open{0, false};
   int32_t visit = kVisitChildren;
+  ReadTopLevelCharset(container);
   if (container->GetKind() == kHTMLDocument) {
     AppendMarkup(u"{");
     open.groups = 1;
@@ -510,7 +516,7 @@ void CHTMLRtfVisitor::IndentText(CPlainString& text) {
   const size_t length = static_cast<size_t>(text.Length());
   size_t first = 0;
   while (first < length && t[first] != u'\\' && t[first] != u'{' && t[first] != u'}' &&
-         t[first] != u'\r' && t[first] != u'\n') {
+         t[first] != u'\r' && t[first] != u'\n' && t[first] != u'\t') {
     ++first;
   }
   if (first == length) return;
@@ -523,6 +529,8 @@ void CHTMLRtfVisitor::IndentText(CPlainString& text) {
       if (c == u'\r' && i + 1 < length && t[i + 1] == u'\n') ++i;
       m_escaped += u"\\line ";
       for (int32_t k = 0; k < tabs; ++k) m_escaped += u"\\tab ";
+    } else if (c == u'\t') {
+      m_escaped += u"\\tab ";
     } else if (c == u'\\' || c == u'{' || c == u'}') {
       m_escaped += u'\\';
       m_escaped += c;
@@ -549,6 +557,17 @@ void CHTMLRtfVisitor::NewLines(int32_t count, int32_t divEndAhead) {
     }
   }
   for (int32_t i = IndentTabs(); i > 0; --i) AppendDirect(u"\\tab ", 5);
+}
+
+void CHTMLRtfVisitor::TakeBackIndentTab() {
+  static constexpr std::u16string_view kTab = u"\\tab ";
+  std::u16string_view text = m_text.View();
+  if (!text.ends_with(kTab)) return;
+  // Only the indentation of a line end: "\line " or "\par " and TABs.
+  std::u16string_view before = text.substr(0, text.size() - kTab.size());
+  while (before.ends_with(kTab)) before.remove_suffix(kTab.size());
+  if (!before.ends_with(u"\\line ") && !before.ends_with(u"\\par ")) return;
+  m_text.Truncate(static_cast<int32_t>(text.size() - kTab.size()));
 }
 
 int32_t CHTMLRtfVisitor::WriteDocument(CRefString& out) {

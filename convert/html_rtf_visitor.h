@@ -15,7 +15,7 @@
 // changes inside the link stay inside the result.
 //
 // Text is escaped as it is written (\ { } become \\ \{ \}, line ends
-// "\line "); WriteDocument puts the header, font table, colour table and
+// "\line ", tabs "\tab "); WriteDocument puts the header, font table, colour table and
 // generator group in front of the body and turns the whole into bytes (see
 // html_convert_rtf.h for the code page and the characters it cannot hold).
 #pragma once
@@ -73,6 +73,7 @@ class CHTMLRtfVisitor : public CHTMLTextVisitor {
   void NewLines(int32_t count, int32_t divEndAhead) override;
   int32_t EnterContainer(CHTMLContainer* container) override;
   void LeaveContainer(CHTMLContainer* container) override;
+  void TakeBackIndentTab() override;
 
   // out := the RTF document as bytes. Answers 1, or 0 when memory ran out
   // (out is then left as it was).

@@ -121,4 +121,16 @@ int32_t GetHTMLTextForOutput(const CHTMLNode* textNode, int32_t collapse, CPlain
   return 1;
 }
 
+int32_t GetHTMLAttributeTextForOutput(const char16_t* value, CPlainString& out,
+                                      int32_t documentCodePage, int32_t textCodePage) {
+  if (!out.Set(value != nullptr ? value : u"")) {
+    out.Free();
+    return 0;
+  }
+  if (out.IsEmpty()) return 1;
+  if (documentCodePage != textCodePage) RedecodeHTMLText(out, documentCodePage);
+  DecodeHTMLEntities(out);
+  return 1;
+}
+
 }  // namespace vl

@@ -26,6 +26,14 @@ class CHTMLNode;
 int32_t GetHTMLTextForOutput(const CHTMLNode* textNode, int32_t collapse, CPlainString& out,
                              int32_t documentCodePage, int32_t outputCodePage);
 
+// An attribute value prepared for output as a text is, without collapsing:
+// decoded again in documentCodePage when that differs from textCodePage
+// (the page the writer compares with, see step 2), then its character
+// references decoded. Answers 1, or 0 when memory ran out (out is then
+// empty).
+int32_t GetHTMLAttributeTextForOutput(const char16_t* value, CPlainString& out,
+                                      int32_t documentCodePage, int32_t textCodePage);
+
 // Step 2 for a text whose bytes the reader kept (CHTMLText::RawBytes): the
 // bytes are decoded in documentCodePage, and white space is collapsed after
 // that. out := the decoded bytes; false (out unchanged) when the code page

@@ -166,7 +166,7 @@ int32_t CHTMLTextVisitor::OpenElement(CHTMLContainer* container) {
     return 0;
   }
   if (HasOutput()) LineBreaks(container);
-  if (container->IsNamed(u"TD") && container->Previous() != nullptr && !m_cellSeparator.IsEmpty()) {
+  if (container->IsTableCell() && container->Previous() != nullptr && !m_cellSeparator.IsEmpty()) {
     AppendDirect(m_cellSeparator.Get(), m_cellSeparator.Length());
   }
   return 1;
@@ -181,6 +181,12 @@ int32_t CHTMLTextVisitor::EnterHead(CHTMLContainer* container) {
   return BodyStartOf(container) != nullptr ? kVisitBodyChildren : kSkipChildren;
 }
 
+void CHTMLTextVisitor::ReadTopLevelCharset(CHTMLContainer* container) {
+  if (container->GetKind() == kHTMLDocument || container->IsNamed(u"HTML")) {
+    DetectHtmlCharset(container, this);
+  }
+}
+
 CHTMLNode* CHTMLTextVisitor::BodyStartOf(const CHTMLContainer* head) {
   if (!head->IsNamed(u"HEAD")) return nullptr;
   // The end tag of a closed HEAD is its last child.
@@ -193,6 +199,7 @@ CHTMLNode* CHTMLTextVisitor::BodyStartOf(const CHTMLContainer* head) {
 }
 
 int32_t CHTMLTextVisitor::EnterContainer(CHTMLContainer* container) {
+  ReadTopLevelCharset(container);
   if (container->GetKind() == kHTMLDocument) return kVisitChildren;
   if (container->IsNamed(u"HEAD") || container->IsNamed(u"STYLE")) return EnterHead(container);
   NotePreformatted(container);
@@ -229,7 +236,22 @@ void CHTMLTextVisitor::NoteEndTag(CHTMLElement* element) {
       IsPreformattingName(element)) {
     m_preformatted = nullptr;
   }
-  if (m_indent > 0 && IsList(element)) --m_indent;
+  if (m_indent > 0 && IsList(element)) {
+    const int32_t tabs = IndentTabs();
+    --m_indent;
+    // The line end before the end tag was indented for the list that ends
+    // here; what comes next belongs to the list around it.
+    if ((m_flags & kLineBreakWritten) && IndentTabs() < tabs) TakeBackIndentTab();
+  }
+}
+
+void CHTMLTextVisitor::TakeBackIndentTab() {
+  const std::u16string_view text = m_text.View();
+  size_t tabs = 0;
+  while (tabs < text.size() && text[text.size() - 1 - tabs] == u'\t') ++tabs;
+  if (tabs == 0 || tabs + 2 > text.size()) return;
+  if (text.substr(text.size() - tabs - 2, 2) != u"\r\n") return;
+  m_text.Truncate(static_cast<int32_t>(text.size() - 1));
 }
 
 int32_t CHTMLTextVisitor::VisitEndTag(CHTMLNode* node) {
@@ -255,6 +277,18 @@ int32_t CHTMLTextVisitor::VisitText(CHTMLNode* node) {
   IndentText(m_scratch);
   WriteText(m_scratch, collapse);
   return 1;
+}
+
+bool CHTMLTextVisitor::AttributeText(const CHTMLElement* element, const char16_t* name,
+                                     CPlainString& out) {
+  out.Free();
+  const CHTMLAttribute* attribute = FindHTMLAttribute(element, name);
+  if (attribute == nullptr || attribute->value == nullptr || attribute->value[0] == 0) return false;
+  if (!GetHTMLAttributeTextForOutput(attribute->value, out, m_documentCodePage, m_textCodePage)) {
+    m_failed = true;
+    return false;
+  }
+  return !out.IsEmpty();
 }
 
 // ---- case transforms -------------------------------------------------------

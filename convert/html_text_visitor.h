@@ -82,6 +82,11 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   virtual int32_t EnterContainer(CHTMLContainer* container);
   // Slot 9: the container's children are done (also when skipped).
   virtual void LeaveContainer(CHTMLContainer* container);
+  // Slot 10: a list ended directly after a line end, whose indentation was
+  // that of the list: the last TAB of it is taken back, so that what
+  // follows stands at the level of the list around it. Nothing when the
+  // text does not end with a line end and a TAB.
+  virtual void TakeBackIndentTab();
 
   // out := the text written, trimmed of white space at both ends (a U+00A0
   // is kept and stops the trimming); out shares the buffer. When memory ran
@@ -97,6 +102,13 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   void SetDocumentCodePage(int32_t codePage) { m_documentCodePage = codePage; }
   int32_t OutputCodePage() const { return m_outputCodePage; }
   hostabi::HostValue* Owner() const { return m_owner; }
+  // Whether a charset the document declares in a META element may still set
+  // the document code page: not when its bytes were made from UTF-16 text
+  // or a byte-order mark named their encoding (the parser says which, see
+  // CHTMLParser::ReadsDeclaredCharset), and not once a first declaration
+  // was read. True at construction.
+  bool ReadsDeclaredCharset() const { return m_readsDeclaredCharset; }
+  void SetReadsDeclaredCharset(bool reads) { m_readsDeclaredCharset = reads; }
   int32_t Indent() const { return m_indent; }
   int32_t Flags() const { return m_flags; }
 
@@ -116,6 +128,10 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   // HEAD and STYLE: the charset is read; answers what of the children the
   // walk visits (none, or the body left inside a HEAD without end tag).
   int32_t EnterHead(CHTMLContainer* container);
+  // The document and HTML elements: a META among their children declares
+  // the charset as well as one in a HEAD would (a page that leaves its HEAD
+  // out).
+  void ReadTopLevelCharset(CHTMLContainer* container);
   // In a HEAD without its end tag, the first child that cannot be part of
   // a head (a BODY, text, or an element other than TITLE, META, LINK, STYLE,
   // SCRIPT, BASE or NOSCRIPT): the body starts there. Null for a HEAD that
@@ -124,6 +140,10 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   // The text of a text node after the case transforms of the STYLE
   // attributes of its ancestors.
   void ApplyTextTransform(CHTMLNode* node, CPlainString& text);
+  // out := the value of the element's attribute of that name, decoded as
+  // the texts are (the document's code page, character references); false
+  // when the element has no such attribute or its value is empty.
+  bool AttributeText(const CHTMLElement* element, const char16_t* name, CPlainString& out);
   // Appends a text with the collapsing rules (owed blank, leading blank
   // after a line end, trailing blank owed to the next text).
   void WriteText(const CPlainString& text, bool collapse);
@@ -153,6 +173,7 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   int32_t m_options;
   hostabi::HostValue* m_owner;
   int32_t m_flags = kLineBreakWritten;
+  bool m_readsDeclaredCharset = true;
 
  private:
   // Case transforms in the order they apply to a text.

@@ -12,7 +12,7 @@ namespace vl {
 namespace {
 
 bool IsTableName(const CHTMLNode* node) {
-  return node->IsNamed(u"TABLE") || node->IsNamed(u"TR") || node->IsNamed(u"TD");
+  return node->IsNamed(u"TABLE") || node->IsNamed(u"TR") || node->IsTableCell();
 }
 
 }  // namespace
@@ -107,9 +107,9 @@ int32_t CHTMLParser::IsLooseTableContent(CHTMLNode* node) const {
   if (m_tableStack.IsEmpty() || node == nullptr) return 0;
   const int32_t kind = node->GetKind();
   if ((kind == kHTMLContainer || kind == kHTMLEndTag) && IsTableName(node)) return 0;
-  // The nearest TD, TR or TABLE from the current element up.
+  // The nearest cell, TR or TABLE from the current element up.
   const CHTMLContainer* nearest = m_current->m_tableContext;
-  return nearest != nullptr && nearest->IsNamed(u"TD") ? 0 : 1;
+  return nearest != nullptr && nearest->IsTableCell() ? 0 : 1;
 }
 
 void CHTMLParser::FixTableStructure(CHTMLNode* node) {
@@ -117,7 +117,7 @@ void CHTMLParser::FixTableStructure(CHTMLNode* node) {
   CHTMLContainer* root = m_root.get();
   if (node->IsNamed(u"TR")) {
     while (m_current != root && !m_current->IsNamed(u"TABLE")) LeaveElement();
-  } else if (node->IsNamed(u"TD")) {
+  } else if (node->IsTableCell()) {
     while (m_current != root && !m_current->IsNamed(u"TABLE") && !m_current->IsNamed(u"TR")) {
       LeaveElement();
     }

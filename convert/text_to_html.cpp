@@ -74,6 +74,12 @@ void AppendHighChar(char32_t c, const char16_t* units, int32_t n, HtmlHighChars 
 
 HtmlByteText HtmlEntityOfByte(uint8_t byte, bool lineBreaks) {
   switch (byte) {
+    case 9:
+      // A reference, which readers decode after collapsing white space: a
+      // browser shows it as the tab, and a reader that keeps tabs (HTML to
+      // RTF) keeps it.
+      if (lineBreaks) return TextOf("&#9;");
+      break;
     case 10:
     case 11:
     case 13:

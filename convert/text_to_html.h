@@ -2,8 +2,8 @@
 //
 // Every character of the text is written so that an HTML reader shows it
 // as it stands: the markup characters become entities, line ends become
-// "<br />", runs of blanks alternate "&nbsp;" and a blank (so a run begins
-// with "&nbsp;" and keeps its width), and characters outside ASCII are
+// "<br />", tabs "&#9;", runs of blanks alternate "&nbsp;" and a blank (so a
+// run begins with "&nbsp;" and keeps its width), and characters outside ASCII are
 // written as the chosen HighChars mode says. A character the output cannot
 // hold is always written as the character reference "&#N;" of its code
 // point, never replaced by '?'.
@@ -22,7 +22,8 @@ struct HtmlByteText {
 };
 
 // The text of one byte of code page 1252 (ASCII included): 10, 11 and 13
-// give "<br />" when lineBreaks is set, the four markup characters their
+// give "<br />" and the tab "&#9;" when lineBreaks is set, the four markup
+// characters their
 // entities, the euro sign, degree sign and the French accented letters
 // their entity names, any other byte above 127 "&#N;" with the byte's value,
 // the other control characters (DEL included) nothing, apart from the tab

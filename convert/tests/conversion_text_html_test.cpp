@@ -37,7 +37,9 @@ TEST(ConversionTextHtmlTest, BlanksLineEndsAndMarkup) {
       {u"x\r\r\ny", "x<br /><br />y"},
       {u"x\n\ny", "x<br /><br />y"},
       {u"<&\">", "&lt;&amp;&quot;&gt;"},
-      {u"a\tb", "a\tb"},
+      // A reference, so that readers which keep tabs see it after white
+      // space is collapsed.
+      {u"a\tb", "a&#9;b"},
       {u"'", "'"},
       {u"a\x7F" u"b", "ab"},
       {u"a\x01\x08\x0C\x1F" u"b", "ab"},
@@ -117,7 +119,8 @@ TEST(ConversionTextHtmlTest, ByteEntities) {
   EXPECT_EQ(HtmlEntityOfByte(13, true).View(), "<br />");
   EXPECT_EQ(HtmlEntityOfByte(13, false).View(), "\r");
   EXPECT_EQ(HtmlEntityOfByte(11, false).View(), "");
-  EXPECT_EQ(HtmlEntityOfByte(9, true).View(), "\t");
+  EXPECT_EQ(HtmlEntityOfByte(9, true).View(), "&#9;");
+  EXPECT_EQ(HtmlEntityOfByte(9, false).View(), "\t");
   EXPECT_EQ(HtmlEntityOfByte(127, true).View(), "");
   EXPECT_EQ(HtmlEntityOfByte(128, true).View(), "&euro;");
   EXPECT_EQ(HtmlEntityOfByte(153, true).View(), "&#153;");

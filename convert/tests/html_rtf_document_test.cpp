@@ -76,8 +76,9 @@ TEST(HTMLToRtfCodePages, ACyrillicHostWritesItsOwnBytes) {
   test::StringService().SetCodePage(1251);
   const std::string rtf = HtmlToRtf("<font face=\"\xC0\">\xE9&#1072;</font>");
   EXPECT_EQ(Header(rtf), "{\\rtf1\\ansi\\ansicpg1251\\deff0");
-  // An attribute is the host's reading of its bytes: C0 is the Cyrillic A.
-  EXPECT_EQ(RtfTables(rtf), "{\\fonttbl{\\f0\\fcharset204 \xC0;}}");
+  // An attribute is read in the document's page, as its texts are: C0 is
+  // A with grave, which 1251 lacks.
+  EXPECT_EQ(RtfTables(rtf), "{\\fonttbl{\\f0\\fcharset204 \\u192?;}}");
   // The document's page is 1252: E9 is e-acute, which 1251 lacks.
   EXPECT_EQ(test::RtfBody(rtf), "{}{\\f0 \\u233?\xE0}{\\f0 }");
 }

@@ -82,8 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"<p align=other>o</p>", "{}{\\f0 o\\line \\line }"},
         BodyCase{"a<br></div>", "{a\\par }"},
         BodyCase{"a<br>b", "{a\\line b}"},
+        // The line end before the list's end is not indented for the list.
         BodyCase{"x<ul><li>a</li><li>b</li></ul>",
-                 "{x\\line \\line }{\\tab\\f0 a\\line \\tab b\\line \\tab }"},
+                 "{x\\line \\line }{\\tab\\f0 a\\line \\tab b\\line }"},
+        BodyCase{"<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>y",
+                 "{}{\\tab\\f0 a\\line \\line \\tab }{\\tab\\f0 b\\line \\tab c\\line y}"},
         // A DD writes a TAB character and indents its own line only.
         BodyCase{"<dl><dt>t<dd>d<br>e</dl>", "{t\\line \td\\line e}"},
         BodyCase{"<table><tr><td>a</td><td>b</td></tr></table>", "{}{\\f0 a\\tab b\\line }"}));
@@ -100,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"<pre>a   b</pre>", "{a   b\\line }"},
         BodyCase{"a   \r\n  b", "{a b}"},
         BodyCase{"<ul><li><pre>a\nb</pre></li></ul>",
-                 "{}{\\tab\\f0 a\\line \\tab b\\line \\tab }"},
+                 "{}{\\tab\\f0 a\\line \\tab b\\line }"},
+        // Tabs of a text (preformatted, or a reference) are RTF tabs.
+        BodyCase{"<pre>a\tb</pre>c&#9;d", "{a\\tab b\\line c\\tab d}"},
         BodyCase{"<head><title>t</title></head><script>s</script><textarea>x</textarea>y",
                  "{y}"}));
 
@@ -137,6 +142,26 @@ TEST(HTMLToRtfLinks, TheTargetIsEscaped) {
   root.Accept(&visitor);
   EXPECT_EQ(test::Utf8(visitor.Text()),
             "{{\\field{\\*\\fldinst{HYPERLINK \"x%22 \\\\\\} y\"}}{\\fldrslt{\\cf1\\ul\\f0 t}}}}");
+}
+
+TEST(HTMLToRtfLinks, ReferencesInTheTargetAreDecoded) {
+  EXPECT_EQ(HtmlToRtfBody("<a href=\"x?a=1&amp;b=2\">l</a>"),
+            "{{\\field{\\*\\fldinst{HYPERLINK \"x?a=1&b=2\"}}{\\fldrslt{\\cf1\\ul\\f0 l}}}}");
+  // Decoded once: a written "&amp;amp;" is the text "&amp;".
+  EXPECT_EQ(HtmlToRtfBody("<a href=\"?q=&#34;&amp;amp;\">l</a>"),
+            "{{\\field{\\*\\fldinst{HYPERLINK \"?q=%22&amp;\"}}{\\fldrslt{\\cf1\\ul\\f0 l}}}}");
+}
+
+TEST(HTMLToRtfAttributes, AreReadAsTheTextsAre) {
+  // References in faces, colours, sizes and styles.
+  std::string rtf = HtmlToRtf("<font face=\"Caf&eacute; &amp; Co\" color=\"&#35;00FF00\" "
+                              "size=\"&#43;2\" style=\"background-color:&#35;0000FF\">z</font>");
+  EXPECT_EQ(RtfTables(rtf), "{\\fonttbl{\\f0\\fcharset0 Caf\xE9 & Co;}}"
+                            "{\\colortbl;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}");
+  EXPECT_EQ(test::RtfBody(rtf), "{}{\\fs36\\cf1\\highlight2\\f0 z}{\\f0 }");
+  // In the document's code page: a UTF-8 face of a UTF-8 page.
+  rtf = HtmlToRtf("<meta charset=utf-8><font face=\"Zo\xC3\xAB\">z</font>");
+  EXPECT_EQ(RtfTables(rtf), "{\\fonttbl{\\f0\\fcharset0 Zo\xEB;}}");
 }
 
 TEST(HTMLToRtfLinks, ALinkInsideALinkAddsNoField) {
@@ -342,6 +367,10 @@ TEST(HTMLToRtfSeparators, TabAndLineEndBecomeControlWords) {
   const char* table = "<table><tr><td>a</td><td>b</td></tr></table>";
   RtfConversion how;
   EXPECT_EQ(HtmlToRtfBody(table, how), "{}{\\f0 a\\tab b\\line }");
+  // Header cells are cells.
+  EXPECT_EQ(HtmlToRtfBody("<table><tr><th>A</th><th>B</th></tr><tr><td>1</td><td>2</td></tr></table>",
+                          how),
+            "{}{\\f0 A\\tab B\\line 1\\tab 2\\line }");
   how.separator = u"\r\n";
   EXPECT_EQ(HtmlToRtfBody(table, how), "{}{\\f0 a\\par b\\line }");
   how.separator = u" {|} ";

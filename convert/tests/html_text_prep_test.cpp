@@ -240,14 +240,32 @@ INSTANTIATE_TEST_SUITE_P(
         MetaCase{"<meta http-equiv=content-type content=\"text/html\">"
                  "<meta http-equiv=content-type content=\"charset=utf-8\">",
                  1, 65001},
-        MetaCase{"<title>x</title><link rel=x>", 0, 1252}));
+        MetaCase{"<title>x</title><link rel=x>", 0, 1252},
+        // The HTML5 form, with the same names; blanks around the name go.
+        MetaCase{"<meta charset=\"utf-8\">", 1, 65001},
+        MetaCase{"<meta charset=\" ISO-8859-1 \">", 1, 1252},
+        MetaCase{"<META CHARSET=koi8-r>", 1, 20866},
+        // It is a declaration like the other form: the first one decides.
+        MetaCase{"<meta charset=utf-8><meta http-equiv=content-type content=\"charset=big5\">", 1,
+                 65001},
+        MetaCase{"<meta http-equiv=content-type content=\"charset=big5\"><meta charset=utf-8>", 1,
+                 950},
+        MetaCase{"<meta charset=x-unknown><meta charset=utf-8>", 0, 1252},
+        // A CHARSET without a value is no declaration.
+        MetaCase{"<meta charset><meta charset=utf-8>", 1, 65001}));
 
-TEST(MetaCharset, Utf8IsIgnoredWithoutAnOwner) {
+TEST(MetaCharset, NothingIsReadByAVisitorThatReadsNoDeclaration) {
   test::ParsedHTML parsed = test::ParseHTML(
       "<head><meta http-equiv=content-type content=\"charset=utf-8\"></head>");
   CHTMLContainer* head = parsed.parser->Root()->FirstChild()->AsContainer();
   ASSERT_NE(head, nullptr);
+  // Without an owner the declaration counts.
   CHTMLTextVisitor visitor(1252, 1252, u"\t", 0, nullptr);
+  EXPECT_EQ(DetectHtmlCharset(head, &visitor), 1);
+  EXPECT_EQ(visitor.DocumentCodePage(), 65001);
+  // It was the first: the visitor reads no other.
+  EXPECT_FALSE(visitor.ReadsDeclaredCharset());
+  visitor.SetDocumentCodePage(1252);
   EXPECT_EQ(DetectHtmlCharset(head, &visitor), 0);
   EXPECT_EQ(visitor.DocumentCodePage(), 1252);
 }

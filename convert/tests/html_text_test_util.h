@@ -39,6 +39,7 @@ struct TextConversion {
   int32_t options = 0;
   const char16_t* separator = u"\t";
   bool withOwner = false;
+  bool codePageFixed = false;  // the bytes were made from UTF-16 text
   int32_t documentCodePage = 1252;
   int32_t outputCodePage = 1252;
 };
@@ -46,6 +47,7 @@ struct TextConversion {
 // The plain text of HTML bytes, as UTF-8.
 inline std::string HtmlToText(std::string_view html, const TextConversion& how = {}) {
   CHTMLParser parser(nullptr, how.withOwner ? SomeOwner() : nullptr);
+  parser.SetCodePageFixed(how.codePageFixed);
   parser.Parse(how.documentCodePage, html.data(), html.size());
   CRefString out;
   if (!ConvertHTMLToText(parser, out, how.outputCodePage, how.separator, how.options)) {

@@ -57,15 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"x<ul><li>a</li><li>b</li></ul>", "x\r\n\r\n\ta\r\n\tb"},
         // At the very start the first TAB is trimmed away.
         TextCase{"<ul><li>a</li><li>b</li></ul>", "a\r\n\tb"},
-        // The indentation of a line is the one at its line end: the line
-        // end after b is written inside the inner list.
+        // When a list ends right after a line end, the line that follows
+        // stands at the level of the list around it: c in the outer list,
+        // y outside both.
         TextCase{"x<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>y",
-                 "x\r\n\r\n\ta\r\n\r\n\t\tb\r\n\t\tc\r\n\ty"},
+                 "x\r\n\r\n\ta\r\n\r\n\t\tb\r\n\tc\r\ny"},
         // Only an LI directly in a UL start is spared its line end.
-        TextCase{"x<ol><li>a</li></ol>y", "x\r\n\r\n\t\r\n\ta\r\n\ty"},
+        TextCase{"x<ol><li>a</li></ol>y", "x\r\n\r\n\t\r\n\ta\r\ny"},
         // A DD indents its own line only.
         TextCase{"x<dl><dt>t<dd>d<br>e</dl>y", "x\r\nt\r\n\td\r\ney"},
         TextCase{"<table><tr><td>a</td><td>b</td></tr></table>", "a\tb"},
+        // Header cells are cells, also when the row is left out.
+        TextCase{"<table><tr><th>A</th><th>B</th></tr><tr><td>1</td><td>2</td></tr></table>",
+                 "A\tB\r\n1\t2"},
+        TextCase{"x<table><th>A<th>B</table>", "x\r\nA\tB"},
         TextCase{"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
                  "a\tb\r\nc\td"},
         // White space in front of the first cell is a sibling: the row
@@ -136,15 +141,30 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"&eacute;t&eacute;", "\u00E9t\u00E9"},
                     TextCase{"&euro; &mdash; &foo;", "\u20AC - &foo;"}));
 
-TEST(HTMLToTextCharset, AUtf8MetaIsTakenWithAnOwnerOnly) {
+TEST(HTMLToTextCharset, AMetaCountsForTheDocumentsOwnBytesOnly) {
   const std::string html =
       "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
       "\xC3\xA9";
   TextConversion how;
-  how.withOwner = true;
-  EXPECT_EQ(HtmlToText(html, how), "\u00E9");
-  how.withOwner = false;
+  for (const bool owner : {true, false}) {
+    how.withOwner = owner;
+    EXPECT_EQ(HtmlToText(html, how), "\u00E9") << owner;
+  }
+  // Bytes made in 1252 from UTF-16 text are in 1252, whatever they declare.
+  how.codePageFixed = true;
   EXPECT_EQ(HtmlToText(html, how), "\u00C3\u00A9");
+  how.documentCodePage = 65001;
+  EXPECT_EQ(HtmlToText("<head><meta charset=iso-8859-1></head>\xC3\xA9", how), "\u00E9");
+}
+
+TEST(HTMLToTextCharset, TheFirstDeclarationOfTheDocumentWins) {
+  // Two HEADs: the second one's declaration changes nothing.
+  EXPECT_EQ(HtmlToText("<head><meta charset=utf-8></head><head><meta charset=koi8-r></head>"
+                       "\xC3\xA9"),
+            "\u00E9");
+  // A page without HEAD declares its charset at the top, or in HTML.
+  EXPECT_EQ(HtmlToText("<!DOCTYPE html><meta charset=\"utf-8\"><p>\xC3\xA9</p>"), "\u00E9");
+  EXPECT_EQ(HtmlToText("<html><meta charset=\"utf-8\"><p>\xC3\xA9</p></html>"), "\u00E9");
 }
 
 TEST(HTMLToTextCharset, AMetaDecodesTheTextsInItsCodePage) {
@@ -330,7 +350,7 @@ TEST(HTMLToTextThreads, ConversionsOnSeveralThreadsShareNothing) {
   TextConversion how;
   how.withOwner = true;
   const std::string expected = HtmlToText(html, how);
-  EXPECT_EQ(expected, "CAF\u00C9\r\n\ta\tb");
+  EXPECT_EQ(expected, "CAF\u00C9\r\na\tb");
   std::vector<std::thread> threads;
   std::atomic<int> mismatches{0};
   for (int t = 0; t < 4; ++t) {

@@ -78,7 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Loose texts in front of a table join the text before them.
         TreeCase{"<table>a<>", R"~(DOC{"a<>",TABLE{}})~"},
         TreeCase{"<table>a</i>b", R"~(DOC{"a",/I,"b",TABLE{}})~"},
-        TreeCase{"<td>x", R"~(DOC{TD{"x"}})~"}));
+        TreeCase{"<td>x", R"~(DOC{TD{"x"}})~"},
+        // A header cell is a cell: inside its row, given a row when loose,
+        // closed by the next cell, and its text stays in it.
+        TreeCase{"<table><tr><th>A</th><th>B</th></tr></table>",
+                 R"~(DOC{TABLE{TR{TH{"A",/TH},TH{"B",/TH},/TR},/TABLE}})~"},
+        TreeCase{"<table><th>h<td>d</table>", R"~(DOC{TABLE{TR{TH{"h"},TD{"d",/TABLE}}}})~"},
+        TreeCase{"<table><tr><th><b>x</b></th></tr></table>",
+                 R"~(DOC{TABLE{TR{TH{B{"x",/B},/TH},/TR},/TABLE}})~"}));
 
 TEST(HTMLTree, TableStackIsEmptyOnceTheTablesAreClosed) {
   auto parsed = ParseHTML("<table><td>x</td></table>");
@@ -177,6 +184,55 @@ TEST(HTMLTree, EmptyInputsGiveAnEmptyDocument) {
 TEST(HTMLTree, ByteOrderMarkIsSkipped) {
   EXPECT_EQ(ParseHTML("\xEF\xBB\xBFx<p>").Tree(), R"~(DOC{"x",P{}})~");
   EXPECT_EQ(ParseHTML("\xEF\xBB").Tree(), "DOC{\"\xC3\xAF\xC2\xBB\"}");
+}
+
+TEST(HTMLTree, AByteOrderMarkNamesTheDocumentsEncoding) {
+  using namespace std::string_literals;
+  struct MarkCase {
+    std::string bytes;
+    int32_t codePage;
+    bool readsDeclaration;
+  };
+  // "x<p>" after the mark, in the mark's encoding.
+  const MarkCase cases[] = {
+      {"x<p>"s, 1252, true},
+      {"\xEF\xBB\xBFx<p>"s, 65001, false},
+      {"\xFF\xFEx\0<\0p\0>\0"s, 65001, false},
+      {"\xFE\xFF\0x\0<\0p\0>"s, 65001, false},
+      // An odd last byte is dropped.
+      {"\xFF\xFEx\0<\0p\0>\0<"s, 65001, false},
+  };
+  for (const MarkCase& c : cases) {
+    CHTMLParser parser(nullptr, nullptr);
+    ASSERT_EQ(parser.Parse(1252, c.bytes.data(), c.bytes.size()), 1);
+    EXPECT_EQ(DumpHTMLTree(parser.Root()), R"~(DOC{"x",P{}})~") << c.bytes;
+    EXPECT_EQ(parser.CodePage(), c.codePage) << c.bytes;
+    EXPECT_EQ(parser.ReadsDeclaredCharset(), c.readsDeclaration) << c.bytes;
+  }
+  // UTF-16 is read as its UTF-8, a pair included; an unpaired half is U+FFFD.
+  const std::string utf16 = "\xFF\xFE\xEB\0 \0\x34\xD8\x1E\xDD\x00\xD8"s;
+  CHTMLParser parser(nullptr, nullptr);
+  test::StringService().SetCodePage(65001);
+  ASSERT_EQ(parser.Parse(-1, utf16.data(), utf16.size()), 1);
+  EXPECT_EQ(DumpHTMLTree(parser.Root()), "DOC{\"\xC3\xAB \xF0\x9D\x84\x9E\xEF\xBF\xBD\"}");
+  // Only a mark: an empty document.
+  EXPECT_EQ(ParseHTML("\xFE\xFF"s).Tree(), "DOC{}");
+}
+
+TEST(HTMLTree, BytesMadeFromTextKeepTheirCodePage) {
+  using namespace std::string_literals;
+  CHTMLParser parser(nullptr, nullptr);
+  parser.SetCodePageFixed(true);
+  // The UTF-8 mark is still skipped; nothing else is taken for a mark.
+  const std::string marked = "\xEF\xBB\xBFx"s;
+  ASSERT_EQ(parser.Parse(1252, marked.data(), marked.size()), 1);
+  EXPECT_EQ(DumpHTMLTree(parser.Root()), R"~(DOC{"x"})~");
+  EXPECT_EQ(parser.CodePage(), 1252);
+  EXPECT_FALSE(parser.ReadsDeclaredCharset());
+  const std::string utf16 = "\xFF\xFEx"s;
+  ASSERT_EQ(parser.Parse(1252, utf16.data(), utf16.size()), 1);
+  EXPECT_EQ(DumpHTMLTree(parser.Root()), "DOC{\"\xC3\xBF\xC3\xBEx\"}");
+  EXPECT_EQ(parser.CodePage(), 1252);
 }
 
 TEST(HTMLTree, ResetDropsTheTreeAndAParseStartsAfresh) {
