@@ -19,12 +19,15 @@
 #include "platform/codepage.h"
 #include "tools/vlrtf/convert_call.h"
 #include "tools/vlrtf/progress.h"
+#include "tools/vlrtf/html_input.h"
+#include "tools/vlrtf/html_output.h"
 
 namespace vl::vlrtf {
 namespace {
 
 constexpr uint32_t kUtf8 = 65001;
 constexpr uint32_t kResultHostValue = 31;
+constexpr uint32_t kResultHtml = 121;  // the HTML of rtf2html
 constexpr uint32_t kResultBytes = 19;
 constexpr uint32_t kMessageCapacity = 4096;
 
@@ -53,7 +56,8 @@ constexpr unsigned kHtmlOptions = kCodePage | kCharset | kHtmlAs | kStringMode |
 constexpr Conversion kRtfToHtml{
     "rtf2html", 2, Input::kRtf, kTextMode, kRtfToHtmlUsage,
     "Converts the RTF document IN to HTML in OUT: a body fragment (no html, head or\n"
-    "body element), written as UTF-8.\n"};
+    "body element), written as ASCII with every other character as a reference &#N;,\n"
+    "so that browsers read it right although it declares no encoding.\n"};
 constexpr Conversion kTextToHtml{
     "text2html", 3, Input::kText, kCharset | kCodePage, kTextToHtmlUsage,
     "Converts the plain text IN (UTF-8) to HTML in OUT (UTF-8): line ends become\n"
@@ -79,11 +83,15 @@ std::string OptionHelp(const Conversion& c) {
   std::string text;
   if (c.options & kHtmlAs)
     text +=
-        "  --html-as text|bytes\n"
-        "      bytes (the default): IN is handed over as bytes and read in the code page\n"
-        "      of --charset, or else of --codepage, unless the document's head declares\n"
-        "      its charset (see --text-mode). text: IN is read as UTF-8 and handed over\n"
-        "      as text, so its characters arrive as they are (see --string-mode).\n";
+        "  --html-as auto|text|bytes\n"
+        "      bytes: IN is handed over as bytes, read in the encoding its byte-order\n"
+        "      mark (UTF-8, UTF-16) or else its first META charset declares, or else in\n"
+        "      the code page of --charset, or else of --codepage. text: IN is read as\n"
+        "      UTF-8 and handed over as text, so its characters arrive as they are and\n"
+        "      what it declares no longer matters (see --string-mode). auto (the\n"
+        "      default): bytes when IN has a byte-order mark, declares a charset in its\n"
+        "      first 4 KiB, is pure ASCII or is not valid UTF-8; text otherwise (UTF-8\n"
+        "      saved without a declaration).\n";
   if (c.options & kCharset) {
     text +=
         "  --charset N\n"
@@ -92,8 +100,8 @@ std::string OptionHelp(const Conversion& c) {
         "      177 Hebrew, 178 Arabic, 186 Baltic, 204 Cyrillic, 222 Thai, 238 Central\n"
         "      European; -1 is the host's current one (0 here). Without it the function\n"
         "      is called without a character set, which is the same as -1.\n";
-    text += html ? "      HTML bytes are read in the set's code page (204: 1251; 0: the host's\n"
-                   "      code page). With --html-as text the text is converted to the set's\n"
+    text += html ? "      HTML bytes that name no encoding are read in the set's code page (204:\n"
+                   "      1251; 0: the host's code page). As text the HTML is converted to the set's\n"
                    "      code page (0: 1252) before it is parsed, characters outside it as\n"
                    "      &#N;, instead of to UTF-8, and --string-mode no longer matters.\n"
                  : "      0: every character beyond ASCII is written as an entity (see\n"
@@ -110,7 +118,7 @@ std::string OptionHelp(const Conversion& c) {
           "      With character set 0, 1252 writes the Latin-1 entity names (&eacute;\n"
           "      &euro;); any other page writes &#N; of the character (&#1081;).\n";
     if (html)
-      text += "      HTML bytes without --charset or a declared charset are read in it.\n";
+      text += "      HTML bytes without --charset or an encoding of their own are read in it.\n";
     if (c.functionId == kHtmlToRtf.functionId || c.functionId == kTextToRtf.functionId)
       text +=
           "      The RTF is written in it and declares it (\\ansicpgN, \\fcharset) when it\n"
@@ -120,15 +128,15 @@ std::string OptionHelp(const Conversion& c) {
   if (c.options & kStringMode)
     text +=
         "  --string-mode N\n"
-        "      the host's string mode; it matters only for --html-as text without\n"
-        "      --charset. 0 (the default) and any value but 1 and 2: the text is handed\n"
-        "      to the parser as UTF-8. 1 or 2: it is converted to the code page of the\n"
-        "      host's character set (1252) first, characters outside it as &#N;.\n";
+        "      the host's string mode; it matters only for HTML handed over as text,\n"
+        "      without --charset. 0 (the default) and any value but 1 and 2: the text\n"
+        "      is handed to the parser as UTF-8. 1 or 2: it is converted to the code\n"
+        "      page of the host's character set (1252) first, characters outside it as\n"
+        "      &#N;.\n";
   if (c.options & kTextMode)
     text += html ? "  --text-mode N\n"
-                   "      the host's text mode. 0 (the default): a charset=utf-8 declared in the\n"
-                   "      document's head is ignored; any other value honours it. Other declared\n"
-                   "      charsets are honoured either way.\n"
+                   "      the host's text mode, handed to the HTML parser; it does not change how\n"
+                   "      the document is decoded.\n"
                  : "  --text-mode N\n"
                    "      the host's text mode. 0 (the default): bytes of the document (\\'hh\n"
                    "      and 8-bit characters) are read in the code page it declares\n"
@@ -165,7 +173,7 @@ struct Options {
   bool charsetGiven = false;
   int32_t charset = -1;
   uint32_t codePage = 0;  // 0: the host's default
-  bool htmlAsText = false;
+  enum class HtmlAs { kAuto, kText, kBytes } htmlAs = HtmlAs::kAuto;
   int32_t stringMode = 0;
   int32_t textMode = 0;
 };
@@ -206,10 +214,17 @@ int ParseOptions(const Conversion& c, const Args& args, Options* o) {
       o->codePage = static_cast<uint32_t>(page);
     } else if (a == "--html-as") {
       if (!Takes(c, kHtmlAs, a, &usage)) return usage;
-      if (!hasValue) return Usage(c, "--html-as takes text or bytes");
+      if (!hasValue) return Usage(c, "--html-as takes auto, text or bytes");
       const std::string& how = args[++i];
-      if (how != "text" && how != "bytes") return Usage(c, "--html-as takes text or bytes");
-      o->htmlAsText = how == "text";
+      if (how == "auto") {
+        o->htmlAs = Options::HtmlAs::kAuto;
+      } else if (how == "text") {
+        o->htmlAs = Options::HtmlAs::kText;
+      } else if (how == "bytes") {
+        o->htmlAs = Options::HtmlAs::kBytes;
+      } else {
+        return Usage(c, "--html-as takes auto, text or bytes");
+      }
     } else if (a == "--string-mode") {
       if (!Takes(c, kStringMode, a, &usage)) return usage;
       if (!hasValue || !ParseInt(args[++i], &o->stringMode)) return Usage(c, "bad string mode");
@@ -288,13 +303,15 @@ int ReportError(const hoststub::ComponentEntries& entries, const CXError& error)
   return ReportComponentError(error.ErrorId(), message);
 }
 
-// The bytes OUT receives: RTF as it came, text as UTF-8.
+// The bytes OUT receives: RTF as it came, text as UTF-8, the HTML of
+// rtf2html as ASCII with references.
 std::string OutputBytes(const ReceivedResult& result) {
   const bool text = result.typeCode != kResultBytes &&
                     (result.typeCode != kResultHostValue || result.valueType == hostabi::kTypeRefString);
   if (!text) return result.bytes;
-  return ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(result.bytes.data()),
-                                    result.bytes.size() / 2));
+  const std::u16string_view wide(reinterpret_cast<const char16_t*>(result.bytes.data()),
+                                 result.bytes.size() / 2);
+  return result.typeCode == kResultHtml ? HtmlFileBytes(wide) : ToUtf8(wide);
 }
 
 class Job {
@@ -333,16 +350,20 @@ class Job {
     std::u16string wide;
     std::string bytes;
     uint32_t valueType = 0;
+    const bool htmlAsText =
+        c_.input == Input::kHtml &&
+        (o_.htmlAs == Options::HtmlAs::kText ||
+         (o_.htmlAs == Options::HtmlAs::kAuto && ReadsHtmlAsText(input)));
     if (c_.input == Input::kRtf) {
       wide = Widen(hostCodePage, input);  // SetText gives these bytes back
-    } else if (c_.input == Input::kText || o_.htmlAsText) {
+    } else if (c_.input == Input::kText || htmlAsText) {
       wide = Widen(kUtf8, input);
       valueType = hostabi::kTypeRefString;
     } else {
       bytes = input;
       valueType = bytes.empty() ? hostabi::kTypeRefBuffer : hostabi::kTypeRefAnsiString;
     }
-    const bool isText = c_.input != Input::kHtml || o_.htmlAsText;
+    const bool isText = c_.input != Input::kHtml || htmlAsText;
     HostBuffer buffer(allocator, isText ? static_cast<const void*>(wide.data()) : bytes.data(),
                       static_cast<uint32_t>(isText ? wide.size() * 2 : bytes.size()));
     if (!buffer.Ok()) return ReportFailure("the host has no memory for the input");

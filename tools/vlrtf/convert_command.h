@@ -15,7 +15,7 @@ namespace vl::vlrtf {
 
 // Each conversion takes only the options that change what it does.
 #define VL_HTML_INPUT_OPTIONS \
-  " IN OUT [--html-as text|bytes] [--charset N] [--codepage N] [--string-mode N] [--text-mode N]"
+  " IN OUT [--html-as auto|text|bytes] [--charset N] [--codepage N] [--string-mode N] [--text-mode N]"
 inline constexpr const char* kRtfToHtmlUsage = "rtf2html IN OUT [--text-mode N]";
 inline constexpr const char* kRtfToTextUsage = "rtf2text IN OUT [--text-mode N]";
 inline constexpr const char* kTextToHtmlUsage = "text2html IN OUT [--charset N] [--codepage N]";

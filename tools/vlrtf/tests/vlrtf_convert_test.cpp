@@ -1,6 +1,7 @@
 // The front end's conversions, run as a user runs them: the component is
 // loaded, the function found in its table and called as the host calls it.
 #include <string>
+#include <vector>
 
 #include "vlrtf_runner.h"
 
@@ -145,6 +146,121 @@ TEST_F(VlrtfConvertTest, HelpDocumentsTheOptions) {
   RunResult all = Vlrtf("--help");
   for (const char* command : {"rtf2html", "rtf2text", "html2text", "html2rtf", "text2html", "text2rtf"})
     EXPECT_NE(all.out.find(command), std::string::npos) << command;
+  for (const char* words : {"--html-as auto|text|bytes", "first 4 KiB"})
+    EXPECT_NE(run.out.find(words), std::string::npos) << words;
+  EXPECT_NE(Vlrtf("rtf2html --help").out.find("a reference &#N;"), std::string::npos);
+}
+
+// ---- HTML files in the encodings they come in ----
+
+// "Zoë – 日本語" in UTF-8.
+constexpr const char* kZoe = "Zo\xC3\xAB \xE2\x80\x93 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+
+std::string Page(const std::string& head, const std::string& body) {
+  return "<!DOCTYPE html>\n<html><head>" + head + "<title>t</title></head>\n<body><p>" + body +
+         "</p></body></html>\n";
+}
+
+std::string Utf16File(const std::string& ascii, bool bigEndian) {
+  // The page's UTF-16: its ASCII, then "Zoë – 日本語" written out by hand.
+  static const char16_t kZoe16[] = u"Zo\u00EB \u2013 \u65E5\u672C\u8A9E";
+  std::u16string text(ascii.begin(), ascii.end());
+  const size_t at = text.find(u"@");
+  text.replace(at, 1, kZoe16);
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+struct HtmlFile {
+  const char* name;
+  std::string bytes;
+  std::string text;
+};
+
+std::vector<HtmlFile> HtmlFiles() {
+  return {
+      {"meta_charset", Page("<meta charset=\"utf-8\">", kZoe), kZoe},
+      {"http_equiv", Page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", kZoe),
+       kZoe},
+      {"latin1",
+       Page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">", "Zo\xEB"),
+       "Zo\xC3\xAB"},
+      {"utf16le", Utf16File(Page("", "@"), false), kZoe},
+      {"utf16be", Utf16File(Page("", "@"), true), kZoe},
+      // No declaration: valid UTF-8 is read as UTF-8, anything else in the
+      // host's code page.
+      {"utf8_plain", Page("", kZoe), kZoe},
+      {"latin1_plain", Page("", "Zo\xEB"), "Zo\xC3\xAB"},
+  };
+}
+
+TEST_F(VlrtfConvertTest, HtmlFilesAreReadInTheirOwnEncoding) {
+  for (const HtmlFile& file : HtmlFiles()) {
+    EXPECT_EQ(Convert("html2text", file.bytes), file.text) << file.name;
+    const std::string rtf = Convert("html2rtf", file.bytes);
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u) << file.name << ": " << rtf;
+    EXPECT_EQ(Convert("rtf2text", rtf), file.text) << file.name << ": " << rtf;
+  }
+}
+
+TEST_F(VlrtfConvertTest, HtmlAsForcesOneReading) {
+  const std::string page = Page("", kZoe);
+  EXPECT_EQ(Convert("html2text", page, "--html-as auto"), kZoe);
+  EXPECT_EQ(Convert("html2text", page, "--html-as text"), kZoe);
+  // As bytes without a declaration: the host's code page (1252) reads them.
+  EXPECT_EQ(Convert("html2text", page, "--html-as bytes").rfind("Zo\xC3\x83\xC2\xAB", 0), 0u);
+  // A declared page handed over as text keeps its characters.
+  const std::string declared = Page("<meta charset=\"iso-8859-1\">", kZoe);
+  EXPECT_EQ(Convert("html2text", declared, "--html-as text"), kZoe);
+  // auto believes a declaration of the first 4 KiB (here a wrong one), and
+  // only there.
+  EXPECT_EQ(Convert("html2text", declared).rfind("Zo\xC3\x83\xC2\xAB", 0), 0u);
+  const std::string late = Page("<!--" + std::string(4096, '-') + "--><meta charset=\"iso-8859-1\">", kZoe);
+  EXPECT_EQ(Convert("html2text", late), kZoe);
+}
+
+TEST_F(VlrtfConvertTest, RtfToHtmlFilesAreReadRightByBrowsersAndBack) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Zo\\'eb \\u8211? "
+      "\\u26085?\\u26412?\\u35486?\\par}";
+  const std::string html = Convert("rtf2html", rtf);
+  // ASCII only: every other character is a reference.
+  for (char c : html) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << html;
+  EXPECT_NE(html.find("Zo&#235; &#8211; &#26085;&#26412;&#35486;"), std::string::npos) << html;
+  EXPECT_NE(Convert("html2text", html).find(kZoe), std::string::npos);
+  if (std::system("command -v xmllint > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xmllint";
+  const std::string file = Write("page.html", html);
+  std::string command = "xmllint --html --xpath 'string(/)' " + file + " > " + Path("xml.out") +
+                        " 2> " + Path("xml.err");
+  EXPECT_EQ(std::system(command.c_str()), 0) << Read(Path("xml.err"));
+  EXPECT_EQ(Read(Path("xml.err")), "");
+  EXPECT_NE(Read(Path("xml.out")).find(kZoe), std::string::npos) << Read(Path("xml.out"));
+}
+
+TEST_F(VlrtfConvertTest, LibreOfficeReadsTheRtfOfEveryHtmlFile) {
+  if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
+  std::string names;
+  for (const HtmlFile& file : HtmlFiles()) {
+    const std::string rtf = Convert("html2rtf", file.bytes);
+    Write(std::string(file.name) + ".rtf", rtf);
+    names += std::string(" ") + file.name + ".rtf";
+  }
+  // One run for all the files: LibreOffice takes seconds to start.
+  const std::string dir = dir_.string();
+  std::system(("cd '" + dir + "' && HOME='" + dir +
+               "' timeout 120 soffice --headless --convert-to 'txt:Text (encoded):UTF8'" + names +
+               " > soffice.log 2>&1")
+                  .c_str());
+  for (const HtmlFile& file : HtmlFiles()) {
+    const std::string text = Read(Path(std::string(file.name) + ".txt"));
+    ASSERT_FALSE(text.empty()) << file.name << ": " << Read(Path("soffice.log"));
+    EXPECT_NE(text.find(file.text), std::string::npos) << file.name << ": " << text;
+  }
 }
 
 }  // namespace
