@@ -1,6 +1,7 @@
 // Fuzzes HTML to RTF: any bytes are parsed and written as an RTF document.
 // The first byte picks the host's code page, the document's code page, the
-// cell separator and whether the conversion has an owner. Whatever the
+// cell separator and whether the bytes are the document's own (a byte-order
+// mark or META may name their encoding) or were made from text. Whatever the
 // input, the conversion succeeds, the document never declares UTF-8, and
 // our own tokenizer reads it to its end with every group closed.
 #include <cstddef>
@@ -65,9 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
   }
   Service().SetCodePage(kHostPages[control & 3]);
-  static int owner;
-  vl::CHTMLParser parser(nullptr, control & 0x10 ? reinterpret_cast<vl::hostabi::HostValue*>(&owner)
-                                                 : nullptr);
+  vl::CHTMLParser parser(nullptr, nullptr);
+  parser.SetCodePageFixed((control & 0x10) != 0);
   parser.Parse(kDocumentPages[(control >> 2) & 3], data, size);
   vl::CRefString out;
   const char16_t* separator = control & 0x20 ? u" {|} " : control & 0x40 ? u"\r\n" : u"\t";

@@ -1,7 +1,8 @@
 // Fuzzes HTML to plain text: any bytes are parsed and written as text. The
-// first byte picks the host's code page, the options and whether the
-// conversion has an owner (so that a UTF-8 META is taken); the text must
-// come out whole, whatever the input.
+// first byte picks the host's code page, the options and whether the bytes
+// are the document's own (so that a byte-order mark or META names their
+// encoding) or were made from text; the text must come out whole, whatever
+// the input.
 #include <cstddef>
 #include <cstdint>
 
@@ -37,9 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t codePage = kCodePages[control & 3];
   Service().SetCodePage(codePage);
   const int32_t options = (control >> 2) & 3;
-  static int owner;
-  vl::CHTMLParser parser(nullptr, control & 0x10 ? reinterpret_cast<vl::hostabi::HostValue*>(&owner)
-                                                 : nullptr);
+  vl::CHTMLParser parser(nullptr, nullptr);
+  parser.SetCodePageFixed((control & 0x10) != 0);
   parser.Parse(static_cast<int32_t>(codePage), data, size);
   vl::CRefString out;
   if (!vl::ConvertHTMLToText(parser, out, -1, control & 0x20 ? u" | " : u"\t", options)) {

@@ -128,6 +128,21 @@ TEST(ConversionTextHtmlTest, ByteEntities) {
   EXPECT_EQ(HtmlEntityOfByte('A', true).View(), "A");
 }
 
+// A tab of the text survives the HTML it becomes: as a tab in plain text,
+// as \tab in RTF (text to RTF goes through that HTML).
+TEST(ConversionTextHtmlTest, TabsReachTheTextAndTheRtfMadeFromTheHtml) {
+  const std::u16string text = u"name\tvalue\r\n\tindented";
+  ConversionCall toRtf;
+  toRtf.Text(text);
+  const std::string rtf = toRtf.Run(&LangTextToRtf).bytes;
+  EXPECT_NE(rtf.find("name\\tab value\\line \\tab indented"), std::string::npos) << rtf;
+
+  ConversionCall toText;
+  HtmlValue html = HtmlValue::Text(Utf16(ToHtml(text)));
+  toText.Value(html.Record());
+  EXPECT_EQ(Utf8(toText.Run(&LangHtmlToText).text), "name\tvalue\r\n\tindented");
+}
+
 TEST(ConversionTextHtmlTest, EncoderWritesNothingForAZeroAndGoesOn) {
   std::u16string out;
   EncodeTextAsHtml(std::u16string_view(u"ab\0cd", 5), HtmlHighChars::kNumeric, 1252, out);

@@ -52,7 +52,7 @@ TEST_F(VlrtfConvertTest, HtmlToRtfWritesADocumentWithItsGenerator) {
 
 TEST_F(VlrtfConvertTest, TextToRtfIsHtmlToRtfOfTextToHtml) {
   for (const char* text : {"one  two\r\nthree <four> & five", "\xC3\xA9t\xC3\xA9\n\n  x",
-                           "\xD0\xB9 \xE6\x97\xA5"}) {
+                           "\xD0\xB9 \xE6\x97\xA5", "a\tb\n\tc"}) {
     const std::string html = Convert("text2html", text);
     const std::string viaHtml = Convert("html2rtf", html, "--html-as text");
     const std::string direct = Convert("text2rtf", text);
