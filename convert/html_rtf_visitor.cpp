@@ -93,10 +93,6 @@ void AppendEscaped(std::u16string_view text, bool instruction, std::u16string& o
 CHTMLRtfVisitor::CHTMLRtfVisitor(int32_t documentCodePage, int32_t outputCodePage,
                                  const char16_t* cellSeparator, hostabi::HostValue* owner)
     : CHTMLTextVisitor(documentCodePage, outputCodePage, cellSeparator, 0, owner) {
-  // The bytes of the document hold every character (what its page lacks is
-  // written as \u), so texts are decoded in the document's page whenever
-  // that is not the page they were widened in.
-  m_textCodePage = static_cast<int32_t>(HostCurrentCodePage());
   if (m_cellSeparator.IsEmpty()) return;
   bool ok;
   if (StrCmp(m_cellSeparator.Get(), u"\t") == 0) {

@@ -6,6 +6,7 @@
 #include "convert/html_attribute.h"
 #include "convert/html_charset.h"
 #include "convert/html_text_prep.h"
+#include "foundation/host_services.h"
 #include "foundation/text_utils.h"
 #include "platform/utf16.h"
 
@@ -53,7 +54,7 @@ CHTMLTextVisitor::CHTMLTextVisitor(int32_t documentCodePage, int32_t outputCodeP
     : m_cellSeparator(cellSeparator),
       m_documentCodePage(documentCodePage),
       m_outputCodePage(outputCodePage),
-      m_textCodePage(outputCodePage),
+      m_textCodePage(static_cast<int32_t>(HostCurrentCodePage())),
       m_options(options),
       m_owner(owner) {}
 

@@ -163,9 +163,11 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   int32_t m_documentCodePage;
   int32_t m_outputCodePage;
   // Texts of a document in another code page than this one are decoded
-  // again in the document's page (the output code page; a writer whose
-  // output holds every character compares with the page the texts were
-  // widened in).
+  // again in the document's page: the host's current page, in which the
+  // reader widened them. Both writers' outputs hold every character (UTF-16
+  // text, RTF with \u), so that is the only comparison that matters; the
+  // output code page may differ from it when the host's character set and
+  // code page do not agree.
   int32_t m_textCodePage;
   int32_t m_indent = 0;
   int32_t m_ddIndent = 0;

@@ -191,6 +191,18 @@ TEST(HTMLToTextCharset, AnUnknownCharsetLeavesTheDocumentCodePage) {
   EXPECT_EQ(HtmlToText(html), "\u00E9");
 }
 
+// The texts were widened in the host's code page: they are decoded again
+// whenever the document's page is another, also when it is the output's
+// (a host whose character set, 0, is not its code page, 932).
+TEST(HTMLToTextCharset, TextsAreDecodedAgainWhenTheHostPageIsNotTheDocuments) {
+  test::StringService().SetCodePage(932);
+  TextConversion how;
+  how.documentCodePage = 1252;
+  how.outputCodePage = 1252;
+  EXPECT_EQ(HtmlToText("<head><meta charset=iso-8859-1></head>Zo\xEB <b title=x>\xE9</b>", how),
+            "Zo\u00EB \u00E9");
+}
+
 TEST(HTMLToTextCharset, TheParsersCodePageDecodesTheTexts) {
   TextConversion how;
   how.documentCodePage = 65001;
