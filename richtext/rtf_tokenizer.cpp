@@ -35,16 +35,13 @@ const char* RtfFailName(RtfFail reason) {
     case RtfFail::BeginRefused: return "BeginRefused";
     case RtfFail::NotBegun: return "NotBegun";
     case RtfFail::ReadError: return "ReadError";
-    case RtfFail::BackslashAtEnd: return "BackslashAtEnd";
     case RtfFail::WordTooLong: return "WordTooLong";
     case RtfFail::ParameterTooLong: return "ParameterTooLong";
-    case RtfFail::WordCutOff: return "WordCutOff";
     case RtfFail::WordUnclaimed: return "WordUnclaimed";
     case RtfFail::WordRefused: return "WordRefused";
     case RtfFail::SymbolRefused: return "SymbolRefused";
     case RtfFail::CharUnconsumed: return "CharUnconsumed";
     case RtfFail::GroupEndRefused: return "GroupEndRefused";
-    case RtfFail::DestinationUnterminated: return "DestinationUnterminated";
     case RtfFail::TooDeep: return "TooDeep";
     case RtfFail::OutOfMemory: return "OutOfMemory";
     case RtfFail::TooLarge: return "TooLarge";
@@ -68,14 +65,26 @@ bool CRtfTokenizer::AddSink(IRtfSink* sink) {
 }
 
 bool CRtfTokenizer::Fail(RtfFail reason) {
-  if (m_fail == RtfFail::None) m_fail = reason;
+  if (m_fail == RtfFail::None) {
+    m_fail = reason;
+    const uint64_t read = Position();
+    m_failOffset = read > 0 ? read - 1 : 0;
+  }
   return false;
+}
+
+bool CRtfTokenizer::InputEnded() {
+  // A truncated text ends like one whose groups are left open: what was read
+  // stands, and the unfinished word, symbol or destination is dropped. The
+  // caller answers with this, and the main loop then finds the input's end.
+  return m_readFailed ? Fail(RtfFail::ReadError) : true;
 }
 
 bool CRtfTokenizer::Room(size_t bytesWanted) const { return bytesWanted <= m_memoryLimit; }
 
 int32_t CRtfTokenizer::Begin() {
   m_fail = RtfFail::None;
+  m_failOffset = 0;
   m_begun = false;
   if (!InputExists() || !OpenInput()) {
     Fail(RtfFail::NoInput);
@@ -260,7 +269,7 @@ bool CRtfTokenizer::Backslash() {
   // The same for a hexadecimal character of a font name: it is dropped.
   m_fontHexDigits = -1;
   uint8_t c;
-  if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::BackslashAtEnd);
+  if (!ReadByte(c)) return InputEnded();
   if (IsLetter(c)) return ControlWord(c);
   return ControlSymbol(c);
 }
@@ -271,7 +280,7 @@ bool CRtfTokenizer::ControlWord(uint8_t first) {
   name[letters++] = static_cast<char>(first);
   uint8_t c;
   for (;;) {
-    if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::WordCutOff);
+    if (!ReadByte(c)) return InputEnded();
     if (!IsLetter(c)) break;
     if (letters == kRtfMaxWordLetters) return Fail(RtfFail::WordTooLong);
     name[letters++] = static_cast<char>(c);
@@ -288,7 +297,7 @@ bool CRtfTokenizer::ControlWord(uint8_t first) {
     int64_t value = negative ? 0 : c - '0';
     int32_t chars = 1;
     for (;;) {
-      if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::WordCutOff);
+      if (!ReadByte(c)) return InputEnded();
       if (!IsDigit(c)) break;
       if (chars == kRtfMaxParameterChars) return Fail(RtfFail::ParameterTooLong);
       ++chars;
@@ -368,7 +377,7 @@ bool CRtfTokenizer::SkipDestination() {
   int64_t count = 1;
   uint8_t c;
   for (;;) {
-    if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::DestinationUnterminated);
+    if (!ReadByte(c)) return InputEnded();
     if (c == '{') {
       ++count;
     } else if (c == '}') {
@@ -377,20 +386,20 @@ bool CRtfTokenizer::SkipDestination() {
         return true;
       }
     } else if (c == '\\') {
-      if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::DestinationUnterminated);
+      if (!ReadByte(c)) return InputEnded();
       if (c != 'b') continue;
       // Possibly "\binN".
-      if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::DestinationUnterminated);
+      if (!ReadByte(c)) return InputEnded();
       if (c != 'i') {
         PutBack();
         continue;
       }
-      if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::DestinationUnterminated);
+      if (!ReadByte(c)) return InputEnded();
       if (c != 'n') {
         PutBack();
         continue;
       }
-      if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::DestinationUnterminated);
+      if (!ReadByte(c)) return InputEnded();
       if (!IsDigit(c)) {
         PutBack();
         continue;
@@ -398,7 +407,7 @@ bool CRtfTokenizer::SkipDestination() {
       int64_t n = c - '0';
       int32_t chars = 1;
       for (;;) {
-        if (!ReadByte(c)) return Fail(m_readFailed ? RtfFail::ReadError : RtfFail::DestinationUnterminated);
+        if (!ReadByte(c)) return InputEnded();
         if (!IsDigit(c)) break;
         if (chars < kRtfMaxParameterChars) n = n * 10 + (c - '0');
         ++chars;

@@ -44,16 +44,13 @@ enum class RtfFail : int32_t {
   BeginRefused,             // a sink's Begin answered 0
   NotBegun,                 // Run without a successful Begin
   ReadError,                // the input could not be read
-  BackslashAtEnd,           // a backslash is the last byte of the input
   WordTooLong,              // a control word of more than 32 letters
   ParameterTooLong,         // a parameter of more than 12 characters
-  WordCutOff,               // the input ends inside a control word
   WordUnclaimed,            // no sink claimed a control word
   WordRefused,              // a sink answered 3 to a control word
   SymbolRefused,            // a sink answered 0 to a control symbol
   CharUnconsumed,           // no sink consumed a text byte
   GroupEndRefused,          // a sink answered 0 to a closing brace
-  DestinationUnterminated,  // a "\*" destination runs to the end of the input
   TooDeep,                  // more than kRtfMaxOpenGroups open groups
   OutOfMemory,              // memory for states, collected text or picture data ran out
   TooLarge,                 // picture data beyond the string limit
@@ -81,6 +78,9 @@ class CRtfTokenizer {
   int32_t End();
 
   RtfFail FailReason() const { return m_fail; }
+  // Where the failure was found: the input offset, from 0, of the last byte
+  // read when it was (0 when nothing was read).
+  uint64_t FailOffset() const { return m_failOffset; }
   // The live state handed to the sinks.
   RtfState* State() { return &m_live; }
   // Number of saved state levels (open groups).
@@ -126,6 +126,8 @@ class CRtfTokenizer {
   bool AtInputEnd() const { return Position() >= m_size; }
 
   bool Fail(RtfFail reason);
+  // The end of the input inside a backslash sequence or a "\*" destination.
+  bool InputEnded();
   void SetBoth(int32_t RtfState::*word, int32_t value) {
     m_live.*word = value;
     m_groupStartCopy.*word = value;
@@ -176,6 +178,7 @@ class CRtfTokenizer {
   std::string m_picture;           // picture data being read
   bool m_begun = false;
   RtfFail m_fail = RtfFail::None;
+  uint64_t m_failOffset = 0;
   size_t m_memoryLimit = static_cast<size_t>(1) << 32;
   uint32_t m_pictureLimit = kRtfStringLimit;
 

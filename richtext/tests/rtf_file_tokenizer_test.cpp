@@ -2,6 +2,8 @@
 // bytes in memory, wherever the chunk boundaries fall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,10 +126,12 @@ TEST_F(FileTokenizer, MissingFileAndSecondInput) {
   EXPECT_EQ(none.Begin(), 0);
 }
 
-TEST_F(FileTokenizer, WordCutOffAtTheEndOfTheFile) {
+TEST_F(FileTokenizer, WordCutOffAtTheEndOfTheFileIsDropped) {
   Result r = FromFile(Write("cut.rtf", "{\\rtf1 x\\par"));
-  EXPECT_EQ(r.run, 0);
-  EXPECT_EQ(r.reason, RtfFail::WordCutOff);
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(r.reason, RtfFail::None);
+  EXPECT_NE(std::find(r.events.begin(), r.events.end(), "char 120"), r.events.end());
+  EXPECT_EQ(std::find(r.events.begin(), r.events.end(), "word par 0 0"), r.events.end());
 }
 
 }  // namespace

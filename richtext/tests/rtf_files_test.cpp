@@ -1,6 +1,7 @@
 // Every RTF file of tests/data through the tokenizer: the documents written
 // the way word processors write them are read to their last closing brace;
-// the hostile ones (named hostile-<Reason>.rtf) fail with that reason.
+// the hostile ones (named hostile-<Reason>.rtf) fail with that reason, and the
+// truncated ones (truncated-*.rtf) are read to their end with the text before the cut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +62,15 @@ TEST(RtfFiles, EveryFileEndsAsExpected) {
       std::string reason = name.substr(8, name.size() - 8 - 4);
       EXPECT_EQ(run, 0) << name;
       EXPECT_EQ(std::string(RtfFailName(tok.FailReason())), reason) << name;
+      continue;
+    }
+    if (name.rfind("truncated-", 0) == 0) {
+      // Cut off inside a word, a destination or after a backslash: read to
+      // the end, with the text before the cut.
+      EXPECT_EQ(run, 1) << name << ": " << RtfFailName(tok.FailReason());
+      EXPECT_EQ(tok.Position(), rtf.size()) << name;
+      EXPECT_TRUE(Has(sink, "char 116")) << name;  // the "t" of its text
+      tok.End();
       continue;
     }
     EXPECT_EQ(run, 1) << name << ": " << RtfFailName(tok.FailReason());

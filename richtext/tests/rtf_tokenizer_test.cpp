@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"StarEscapedClosingBraceIsText", "{\\*\\x \\}}y", {"group-end"}},
         RecordCase{"StarEscapedOpeningBraceIsText", "{{\\*\\x \\{}y}", {"group-end", "before", "char 121", "group-end"}},
         RecordCase{"StarEscapedBackslash", "{{\\*\\x \\\\}y}", {"group-end", "before", "char 121", "group-end"}},
-        RecordCase{"StarUnterminated", "{\\*\\x {", {}, 0, RtfFail::DestinationUnterminated},
+        // A truncated text keeps what came before the unfinished part.
+        RecordCase{"StarUnterminated", "{a{\\*\\x {", {"before", "char 97"}},
         RecordCase{"HexChar", "a\\'e9b",
                    {"before", "char 97", "symbol '", "before", "char 233", "before", "char 98"}},
         RecordCase{"HexCharUpperCase", "\\'C4", {"symbol '", "before", "char 196"}},
@@ -84,9 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ClosingBraceWithoutGroup", "}x", {"group-end null"}},
         RecordCase{"BytesAfterOutermostGroupNotRead", "{a}b", {"before", "char 97", "group-end"}},
         RecordCase{"OpenGroupsAtEndSucceed", "{{{a", {"before", "char 97"}},
-        RecordCase{"TrailingBackslash", "a\\", {"before", "char 97"}, 0, RtfFail::BackslashAtEnd},
-        RecordCase{"WordCutOff", "\\par", {}, 0, RtfFail::WordCutOff},
-        RecordCase{"ParameterCutOff", "\\fs24", {}, 0, RtfFail::WordCutOff},
+        RecordCase{"TrailingBackslash", "a\\", {"before", "char 97"}},
+        RecordCase{"WordCutOff", "{\\b a\\par", {"word b 0 0", "before", "char 97"}},
+        RecordCase{"ParameterCutOff", "a\\fs24", {"before", "char 97"}},
+        RecordCase{"StarWordCutOff", "a{\\*\\fo", {"before", "char 97"}},
+        RecordCase{"StarBinaryCutOff", "a{\\*\\x\\bi", {"before", "char 97"}},
         RecordCase{"HugeParameterSaturates", "\\f999999999999 ", {"word f 2147483647 1"}},
         RecordCase{"HugeNegativeParameterSaturates", "\\f-99999999999 ", {"word f -2147483648 1"}},
         RecordCase{"LoneMinus", "\\li- ", {"word li 0 1"}},
@@ -103,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"BinaryInStarDestination", std::string("{\\*\\x\\bin2 }{}z", 15), {"group-end"}},
         RecordCase{"BinaryHugeCountClamped", "{\\bin999999999999 ab", {"word bin 2147483647 1"}}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+TEST(Tokenizer, FailureGivesTheOffsetOfTheByteWhereReadingStopped) {
+  struct Case {
+    std::string rtf;
+    RtfFail reason;
+    uint64_t offset;
+  };
+  const Case cases[] = {
+      {"ab\\" + Letters(33), RtfFail::WordTooLong, 3 + 32},
+      {"{\\fs1234567890123 ", RtfFail::ParameterTooLong, 4 + 12},
+      {std::string(static_cast<size_t>(kRtfMaxOpenGroups) + 1, '{'), RtfFail::TooDeep,
+       static_cast<uint64_t>(kRtfMaxOpenGroups)},
+  };
+  for (const Case& c : cases) {
+    CRtfEventRecorder sink;
+    CRtfTextTokenizer tok;
+    ASSERT_TRUE(tok.AddSink(&sink));
+    ASSERT_EQ(tok.AttachBytes(c.rtf.data(), static_cast<uint32_t>(c.rtf.size())), 1);
+    ASSERT_EQ(tok.Begin(), 1);
+    EXPECT_EQ(tok.Run(), 0);
+    EXPECT_EQ(tok.FailReason(), c.reason);
+    EXPECT_EQ(tok.FailOffset(), c.offset) << RtfFailName(c.reason);
+  }
+}
 
 TEST(Tokenizer, ZeroByteInFontNameIsDropped) {
   // Within special mode a zero byte is dropped, so the name reads "AB;".
@@ -357,11 +384,12 @@ TEST(TokenizerDeclining, AddSinkIgnoresDuplicates) {
   EXPECT_EQ(sink.Events(), Lines({"begin", "state", "before", "char 97", "group-end", "end"}));
 }
 
-TEST(TokenizerDeclining, ControlWordCutOffByEndOfAttachedBytes) {
+TEST(TokenizerDeclining, ControlWordCutOffByEndOfAttachedBytesIsDropped) {
   CRtfEventRecorder sink;
   RunResult r = Tokenize("abc\\par", {&sink});
-  EXPECT_EQ(r.run, 0);
-  EXPECT_EQ(r.reason, RtfFail::WordCutOff);
+  EXPECT_EQ(r.run, 1);
+  EXPECT_EQ(r.reason, RtfFail::None);
+  EXPECT_EQ(Body(sink), Lines({"before", "char 97", "before", "char 98", "before", "char 99"}));
 }
 
 // ---- input and hostile input -------------------------------------------------
@@ -550,9 +578,9 @@ TEST(TokenDump, PrintsOneEventALineAndFailsWithTheReason) {
   EXPECT_EQ(out, "begin\nstate\nword b 1 1\nbefore\nchar 120\ngroup-end\nend\n");
   EXPECT_EQ(err, "");
   out.clear();
-  rtf = "{\\par";
+  rtf = "{\\" + std::string(33, 'a') + " ";
   EXPECT_EQ(DumpRtfTokens(rtf.data(), static_cast<uint32_t>(rtf.size()), out, err), 2);
-  EXPECT_EQ(err, "error: WordCutOff\n");
+  EXPECT_EQ(err, "error: WordTooLong\n");
   err.clear();
   EXPECT_EQ(DumpRtfTokenFile(u"/no/such/file.rtf", out, err), 2);
   EXPECT_EQ(err, "error: NoInput\n");

@@ -370,7 +370,8 @@ TEST_F(Fragment, SealedCompressedHostBufferGivesAPlainFragment) {
 
 TEST_F(Fragment, EmptyOrBrokenRtfLeavesAnEmptyOrPartialFragment) {
   EXPECT_EQ(Copy("", 0, 0, 0), "");
-  EXPECT_EQ(Copy("{\\rtf1 ab\\", 0, 0, 0), "{ab");  // stops at the lone backslash
+  // The lone backslash at the end is dropped; the copy closes the open group.
+  EXPECT_EQ(Copy("{\\rtf1 ab\\", 0, 0, 0), "{ab}");
 }
 
 // ---- Text of the UTF-8 character set ---------------------------------------------------
