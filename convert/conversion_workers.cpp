@@ -116,6 +116,18 @@ bool OpensRtf(std::u16string_view text) {
   return text.substr(i, 5) == u"{\\rtf";
 }
 
+// RTF that the tokenizer could not read: error 50015 on the calling
+// component object, with the tokenizer's reason and the offset of the byte
+// where it stopped.
+void ReportUnreadableRtf(IComponentObject* context, const CRtfTokenizer& tokenizer) {
+  if (!context) return;
+  const uint64_t offset = tokenizer.FailOffset();
+  CComponentObject::From(context)->SetError(
+      gModuleDescriptor, kErrorRtfUnreadable,
+      {MessageInsert::Narrow(RtfFailName(tokenizer.FailReason())),
+       MessageInsert::Unsigned(offset > UINT32_MAX ? UINT32_MAX : offset)});
+}
+
 // A temporary host value of type 16 sharing text.
 void HoldText(HostValue& value, const CRefString& text) {
   value.SetType(hostabi::kTypeRefString);
@@ -149,7 +161,11 @@ CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
   if (!tokenizer.AddSink(&writer)) throw std::bad_alloc();
   writer.SetAnsiText(HostTextMode(context));
   if (!tokenizer.SetText(std::move(text))) return result;
-  if (tokenizer.Begin() && tokenizer.Run()) tokenizer.End();
+  if (!tokenizer.Begin() || !tokenizer.Run()) {
+    ReportUnreadableRtf(context, tokenizer);
+    return result;
+  }
+  tokenizer.End();
   const char16_t* html = writer.GetResultText();
   if (html && *html && result.Assign(html) != 0) throw std::bad_alloc();
   return result;

@@ -5,8 +5,11 @@
 // different threads share nothing.
 //
 // Results are CRefString texts, null (empty) when the input is missing,
-// empty or unreadable. Only HTML that the grammar rejects raises an error:
-// 50001 on the component object, with the parser's line and message.
+// empty or unreadable. Two inputs raise an error on the component object:
+// HTML that the grammar rejects (50001, with the parser's line and message)
+// and an RTF document that the tokenizer cannot read to its end (50015,
+// with the tokenizer's reason and the byte offset where it stopped); a text
+// that is no RTF document at all gives an empty result without error.
 // Memory running out gives std::bad_alloc, which the entries turn into an
 // empty result.
 #pragma once
@@ -32,7 +35,8 @@ int32_t HostTextMode(hostabi::IComponentObject* context);
 int32_t ConversionCharset(int32_t charset);
 
 // RTF (UTF-16 text whose characters are the RTF bytes in the host's code
-// page) to an HTML body fragment, UTF-16. Malformed RTF gives an empty text.
+// page) to an HTML body fragment, UTF-16. RTF the tokenizer cannot read
+// gives an empty text and raises 50015 on the context (when there is one).
 // The whole text is read, zeros included (the binary data of a picture
 // holds them).
 CRefString RtfToHtml(hostabi::IComponentObject* context, std::u16string_view rtf);

@@ -13,11 +13,12 @@ struct ErrorDefinition {
 };
 static_assert(sizeof(ErrorDefinition) == 16);
 
-inline constexpr uint32_t kErrorDefinitionCount = 14;
+inline constexpr uint32_t kErrorDefinitionCount = 15;
 extern const ErrorDefinition gstErrorDef[kErrorDefinitionCount];
 
 // Error ids the component raises itself.
-inline constexpr uint32_t kErrorHtmlSyntax = 50001;  // message 5270: line, parser message
+inline constexpr uint32_t kErrorHtmlSyntax = 50001;     // message 5270: line, parser message
+inline constexpr uint32_t kErrorRtfUnreadable = 50015;  // message 5271: reason, byte offset
 
 // The record of errorId in a table, or null.
 const ErrorDefinition* FindErrorDefinition(const ErrorDefinition* table, uint32_t count,

@@ -69,6 +69,44 @@ TEST(ConversionEntriesTest, RtfToHtmlOfNothingOrNotRtfIsEmptyWithoutError) {
   }
 }
 
+TEST(ConversionEntriesTest, UnreadableRtfRaises50015WithTheReasonAndOffset) {
+  struct Case {
+    std::string rtf;
+    const char* reason;
+    const char* offset;
+  };
+  const std::string opening = "{\\rtf1 ";  // bytes 0 to 6
+  const Case cases[] = {
+      {opening + "\\" + std::string(33, 'a') + " x}", "WordTooLong", "40"},
+      {opening + "\\fs1234567890123 x}", "ParameterTooLong", "22"},
+      {opening + std::string(100000, '{'), "TooDeep", "100006"},
+  };
+  for (const Case& c : cases) {
+    for (auto entry : {&LangRtfToHtml, &LangRtfToText}) {
+      ConversionCall call;
+      call.Text(Widened1252(c.rtf));
+      const auto& r = call.Run(entry);
+      EXPECT_EQ(call.Answer(), 0u);
+      EXPECT_TRUE(r.text.empty()) << Utf8(r.text);
+      EXPECT_EQ(call.ErrorLevel(), CXError::kLevelError) << c.reason;
+      EXPECT_EQ(call.ErrorId(), 50015u) << c.reason;
+      EXPECT_EQ(call.ErrorMessage(), std::string("Le texte RTF n'a pas pu \xC3\xAAtre lu (") + c.reason +
+                                         " \xC3\xA0 l'octet " + c.offset + ").");
+    }
+  }
+  EXPECT_EQ(LiveBuffers(), 0);
+}
+
+TEST(ConversionEntriesTest, TruncatedRtfKeepsTheTextBeforeTheCut) {
+  // The file ends inside a destination, a control word, a parameter or
+  // right after a backslash: the unfinished part is dropped.
+  for (const char* tail : {"{\\*\\foo bar", "\\pa", "\\fs2", "\\"}) {
+    const std::string rtf = std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello ") + tail;
+    const std::string html = RtfToHtmlCall(rtf);
+    EXPECT_NE(html.find("Hello"), std::string::npos) << tail << " -> " << html;
+  }
+}
+
 TEST(ConversionEntriesTest, HtmlToTextReadsEveryValueType) {
   const std::string html = "<p>Hello <b>world</b></p>";
   const std::string fromText = HtmlToTextCall(HtmlValue::Text(Utf16(html)));

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SetErrorTable, testing::ValuesIn(AllDefinitions(
                            return std::to_string(info.param.errorId);
                          });
 
-TEST(ErrorTable, HoldsTheFourteenModuleErrors) {
-  EXPECT_EQ(kErrorDefinitionCount, 14u);
+TEST(ErrorTable, HoldsTheFifteenModuleErrors) {
+  EXPECT_EQ(kErrorDefinitionCount, 15u);
   const ErrorDefinition* html = FindErrorDefinition(gstErrorDef, kErrorDefinitionCount, 50001);
   ASSERT_NE(html, nullptr);
   EXPECT_EQ(html->messageId, 5270u);
@@ -91,9 +91,15 @@ TEST(ErrorTable, HoldsTheFourteenModuleErrors) {
   ASSERT_NE(severe, nullptr);
   EXPECT_EQ(severe->level, 3u);
   EXPECT_EQ(severe->code, 50012u);
-  EXPECT_EQ(FindErrorDefinition(gstErrorDef, kErrorDefinitionCount, 50015), nullptr);
+  // The component's own: RTF its reader could not read.
+  const ErrorDefinition* rtf = FindErrorDefinition(gstErrorDef, kErrorDefinitionCount, 50015);
+  ASSERT_NE(rtf, nullptr);
+  EXPECT_EQ(rtf->messageId, 5271u);
+  EXPECT_EQ(rtf->code, 50015u);
+  EXPECT_EQ(rtf->level, 2u);
+  EXPECT_EQ(FindErrorDefinition(gstErrorDef, kErrorDefinitionCount, 50016), nullptr);
   EXPECT_EQ(gModuleDescriptor.errorTable, gstErrorDef);
-  EXPECT_EQ(gModuleDescriptor.errorCount, 14u);
+  EXPECT_EQ(gModuleDescriptor.errorCount, 15u);
   EXPECT_EQ(gModuleDescriptor.componentNumber, 5u);
 }
 

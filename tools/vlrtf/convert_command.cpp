@@ -285,11 +285,13 @@ std::u16string Widen(uint32_t codePage, std::string_view bytes) {
 
 // "error NNNNN: <message> (line N)" for the HTML parser's error, whose
 // message template gives the line and the parser's message as inserts 1
-// and 2; any other error with its message text as it stands.
+// and 2; any other error (such as 50015, RTF that cannot be read) with its
+// message text as it stands.
 int ReportError(const hoststub::ComponentEntries& entries, const CXError& error) {
+  constexpr uint32_t kHtmlSyntaxError = 50001;
   std::u16string message = error.MessageText();
   if (const auto cut = message.find(u"\r\n"); cut != std::u16string::npos) message.resize(cut);
-  if (error.MessageIds().Count() > 0) {
+  if (error.ErrorId() == kHtmlSyntaxError && error.MessageIds().Count() > 0) {
     std::u16string tmpl(kMessageCapacity + 1, u'\0');
     hostabi::MessageTextRequest request{0, error.MessageIds()[0], tmpl.data(), kMessageCapacity, 0};
     tmpl.resize(entries.commandeComposante(hostabi::kCommandMessageText,

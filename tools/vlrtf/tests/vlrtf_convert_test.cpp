@@ -102,6 +102,17 @@ TEST_F(VlrtfConvertTest, RejectedHtmlReports50001AndLeavesTheOutputAlone) {
   EXPECT_EQ(files, 3u);  // no temporary left behind
 }
 
+TEST_F(VlrtfConvertTest, UnreadableRtfReports50015AndLeavesTheOutputAlone) {
+  const std::string in = Write("deep.rtf", "{\\rtf1 " + std::string(100000, '{') + "x");
+  const std::string out = Write("out", "before");
+  for (const char* command : {"rtf2html", "rtf2text"}) {
+    RunResult run = Vlrtf(std::string(command) + " " + in + " " + out);
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_EQ(run.err, "error 50015: Le texte RTF n'a pas pu \xC3\xAAtre lu (TooDeep \xC3\xA0 l'octet 100006).\n");
+    EXPECT_EQ(Read(out), "before");
+  }
+}
+
 TEST_F(VlrtfConvertTest, StandardInputAndOutput) {
   std::string input = "a  b";
   RunResult run = Vlrtf("text2html - -", &input);
