@@ -100,9 +100,12 @@ std::string ReportFolder(const std::string& path);
 inline constexpr size_t kMaxReportBytes = size_t{64} << 20;
 
 // Reads a PNG file into pixels (transparent parts over white). False with
-// *error set for a file that cannot be read or decoded, or one larger than
-// kMaxReportPictureSide pixels a side.
+// *error set for a file that cannot be read or decoded, or one whose header
+// claims more than kMaxReportPictureSide pixels a side or more than
+// kMaxReportPicturePixels in all (the export driver's own limit); the size
+// is checked before anything is decoded or allocated for the pixels.
 inline constexpr int32_t kMaxReportPictureSide = 16384;
+inline constexpr int64_t kMaxReportPicturePixels = int64_t{64} << 20;
 bool LoadPng(const std::string& path, ReportPicture* out, std::string* error);
 
 struct FeedOptions {

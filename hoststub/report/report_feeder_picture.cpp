@@ -30,10 +30,15 @@ bool LoadPng(const std::string& path, ReportPicture* out, std::string* error) {
     *error = "not a PNG picture: " + path + " (" + image.message + ")";
     return false;
   }
+  // The header's size decides before any pixel is decoded: a few bytes may
+  // claim a picture of gigabytes.
   if (image.width == 0 || image.height == 0 || image.width > static_cast<uint32_t>(kMaxReportPictureSide) ||
-      image.height > static_cast<uint32_t>(kMaxReportPictureSide)) {
+      image.height > static_cast<uint32_t>(kMaxReportPictureSide) ||
+      int64_t{image.width} * image.height > kMaxReportPicturePixels) {
     png_image_free(&image);
-    *error = "a picture of at most " + std::to_string(kMaxReportPictureSide) + " pixels a side: " + path;
+    *error = "a picture of at most " + std::to_string(kMaxReportPictureSide) + " pixels a side and " +
+             std::to_string(kMaxReportPicturePixels) + " pixels in all: " + path + " claims " +
+             std::to_string(image.width) + " x " + std::to_string(image.height);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;

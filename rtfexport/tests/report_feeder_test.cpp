@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,48 @@ class RecordingDriver final : public hostabi::IExportDriver {
   std::string m_refuse;
   CDocumentDescription* m_description = CDocumentDescription::Create();
 };
+
+// A PNG file of a signature and a header chunk only, claiming the size.
+std::string PngHeaderOnly(uint32_t width, uint32_t height) {
+  auto crc32 = [](const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      crc ^= b;
+      for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+  };
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc32(type + data));
+  };
+  const std::string header = be32(width) + be32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", "") + chunk("IEND", "");
+}
+
+TEST(ReportFeeder, RefusesAPictureByItsHeaderBeforeDecodingIt) {
+  struct Case {
+    uint32_t width, height;
+  };
+  // Within the sides, but 268 million (or 67 million and one) pixels.
+  for (Case c : {Case{16384, 16384}, Case{16384, 4097}, Case{4097, 16384}, Case{16385, 1}}) {
+    const std::string png = PngHeaderOnly(c.width, c.height);
+    const std::string path = ::testing::TempDir() + "/claims-" + std::to_string(c.width) + "x" +
+                             std::to_string(c.height) + ".png";
+    std::ofstream(path, std::ios::binary) << png;
+    hoststub::ReportPicture picture;
+    std::string error;
+    EXPECT_FALSE(hoststub::LoadPng(path, &picture, &error));
+    EXPECT_NE(error.find("a picture of at most 16384 pixels a side and 67108864 pixels in all"),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(picture.pixels.empty());
+    std::remove(path.c_str());
+  }
+}
 
 TEST(ReportFeeder, DrivesTheCycleInTheReportEnginesOrder) {
   Report report;
