@@ -273,6 +273,7 @@ int32_t CHTMLScanner::ScanInTag(int c) {
   }
   if (c == '"') {
     m_pos += 1;
+    m_closingQuote = '"';
     m_condition = IN_QUOTES;
     return -1;
   }
@@ -292,6 +293,14 @@ int32_t CHTMLScanner::ScanAfterEq() {
     m_condition = IN_TAG;
     return -1;
   }
+  if (Peek(0) == '\'') {
+    // A value in single quotes is read whole, as one in double quotes is:
+    // "/", ">", "=", "\" and blanks inside it are part of it.
+    m_pos += 1;
+    m_closingQuote = '\'';
+    m_condition = IN_QUOTES;
+    return -1;
+  }
   for (size_t k = 0;; ++k) {
     const int b = Peek(k);
     if (b < 0) return EndOfInput();
@@ -302,12 +311,12 @@ int32_t CHTMLScanner::ScanAfterEq() {
     }
     if (b == '"') {
       m_pos += k + 1;  // what came before the quote is dropped
+      m_closingQuote = '"';
       m_condition = IN_QUOTES;
       return -1;
     }
     if (b == '>' || (b == '/' && Peek(k + 1) == '>')) {
-      const int first = Peek(0);
-      if (k > 0 && first != '\'' && first != '=') {
+      if (k > 0 && Peek(0) != '=') {
         // The end of the tag ends the value, as browsers read it: an
         // unquoted URL or "+1" directly before the ">" stays one value
         // (given back to the attribute scanner it would come apart at its
@@ -317,8 +326,8 @@ int32_t CHTMLScanner::ScanAfterEq() {
         m_condition = IN_TAG;
         return Emit(TOK_TEXT);
       }
-      // A single-quoted value or a second "=" is scanned again among the
-      // attributes, which read 'x' as x and "=" as a token of its own.
+      // A second "=" is scanned again among the attributes, which read it
+      // as a token of its own.
       m_giveBackEnd = m_base + m_pos + k;
       m_condition = IN_TAG;
       return -1;
@@ -331,7 +340,7 @@ int32_t CHTMLScanner::ScanInQuotes() {
   for (;;) {
     while (m_pos < m_end) {
       const char b = m_buffer[m_pos];
-      if (b == '"' || b == '\n') break;
+      if (b == m_closingQuote || b == '\n') break;
       zero |= b == 0;
       ++m_pos;
     }
@@ -339,7 +348,7 @@ int32_t CHTMLScanner::ScanInQuotes() {
       if (!Fill()) return EndOfInput();
       continue;
     }
-    if (m_buffer[m_pos] == '"') {
+    if (m_buffer[m_pos] == m_closingQuote) {
       const size_t end = m_pos;
       m_pos += 1;
       m_condition = IN_TAG;

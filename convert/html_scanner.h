@@ -98,6 +98,7 @@ class CHTMLScanner {
   StartCondition m_condition = INITIAL;
   int32_t m_lineNumber = 1;
   int32_t m_inScript = 0;
+  char m_closingQuote = '"';  // the quote that ends the value read in IN_QUOTES
 
   const char* m_tokenText;
   size_t m_tokenLength = 0;

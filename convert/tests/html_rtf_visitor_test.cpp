@@ -124,6 +124,13 @@ TEST(HTMLToRtfLinks, FormatChangesStayInsideTheFieldResult) {
             "{}{\\cf1\\f0 {\\field{\\*\\fldinst{HYPERLINK \"x\"}}{\\fldrslt{\\cf2\\ul\\cf1\\f0 y}}}}{\\f0 }");
 }
 
+TEST(HTMLToRtfLinks, ASingleQuotedTargetIsReadWhole) {
+  EXPECT_EQ(HtmlToRtfBody("<a href='http://e/page'>t</a>"),
+            "{{\\field{\\*\\fldinst{HYPERLINK \"http://e/page\"}}{\\fldrslt{\\cf1\\ul\\f0 t}}}}");
+  EXPECT_EQ(HtmlToRtfBody("<a href='a\\b \"c\"'>t</a>"),
+            "{{\\field{\\*\\fldinst{HYPERLINK \"a\\\\b %22c%22\"}}{\\fldrslt{\\cf1\\ul\\f0 t}}}}");
+}
+
 TEST(HTMLToRtfLinks, TheTargetIsEscaped) {
   EXPECT_EQ(HtmlToRtfBody("<a href=\"a\\b{c}\">t</a>"),
             "{{\\field{\\*\\fldinst{HYPERLINK \"a\\\\b\\{c\\}\"}}{\\fldrslt{\\cf1\\ul\\f0 t}}}}");

@@ -43,8 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"<1>", R"~(T"<" T"1" T">")~"},
         // Attributes and values.
         TokenCase{"<x a= b>", R"~(S T"x" T"a" = T"" T"b" E)~"},
-        TokenCase{"<x a='x' >", R"~(S T"x" T"a" = T"'x'" E)~"},
-        TokenCase{"<x a='x'>", R"~(S T"x" T"a" = T"x" E)~"},
+        // Quoted values are read whole, in single quotes as in double.
+        TokenCase{"<x a='x' >", R"~(S T"x" T"a" = Q"x" E)~"},
+        TokenCase{"<x a='x'>", R"~(S T"x" T"a" = Q"x" E)~"},
+        TokenCase{"<a href='http://e/page'>", R"~(S T"a" T"href" = Q"http://e/page" E)~"},
+        TokenCase{"<x a='p > / = \\ q' b>", R"~(S T"x" T"a" = Q"p > / = \ q" T"b" E)~"},
+        TokenCase{"<x a=\"p > / = \\ q\" b>", R"~(S T"x" T"a" = Q"p > / = \ q" T"b" E)~"},
+        TokenCase{"<x a='say \"hi\"' b=\"it's\">", R"~(S T"x" T"a" = Q"say "hi"" T"b" = Q"it's" E)~"},
+        TokenCase{"<x a='p\nq'>", R"~(S T"x" T"a" = Q"q" E)~"},
+        TokenCase{"<x a=b'c'>", R"~(S T"x" T"a" = T"b'c'" E)~"},
         TokenCase{"<a href=x:y/z>", R"~(S T"a" T"href" = T"x:y/z" E)~"},
         TokenCase{"<font size=+1>", R"~(S T"font" T"size" = T"+1" E)~"},
         TokenCase{"<x a=>", R"~(S T"x" T"a" = E)~"},

@@ -51,8 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"<script>if(a<b)</SCRIPT >y", R"~(DOC{SCRIPT{"if(a","<b",")",/SCRIPT},"y"})~"},
         // Attributes.
         TreeCase{"<x a= b>", R"~(DOC{X[A="",B]{}})~"},
-        TreeCase{"<x a='x' >", R"~(DOC{X[A="'x'"]{}})~"},
+        TreeCase{"<x a='x' >", R"~(DOC{X[A="x"]{}})~"},
         TreeCase{"<x a='x'>", R"~(DOC{X[A="x"]{}})~"},
+        TreeCase{"<a href='http://e/page'>t</a>", R"~(DOC{A[HREF="http://e/page"]{"t",/A}})~"},
+        TreeCase{"<a title='a\\b = c/>' href=x>", R"~(DOC{A[TITLE="a\\b = c/>",HREF="x"]{}})~"},
         TreeCase{"<a href=x:y/z>", R"~(DOC{A[HREF="x:y/z"]{}})~"},
         TreeCase{"<font size=+1>a", R"~(DOC{FONT[SIZE="+1"]{"a"}})~"},
         TreeCase{"<a href=x:y/z >", R"~(DOC{A[HREF="x:y/z"]{}})~"},
