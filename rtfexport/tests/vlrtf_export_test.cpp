@@ -1,6 +1,7 @@
 // `vlrtf export`, run as a user runs it: the component loaded through the
 // system loader, the driver from pQueryProxy(0).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "testsupport/metafile_reader.h"
+#include "testsupport/output_kinds.h"
 
 namespace vl::test {
 namespace {
@@ -91,14 +93,12 @@ TEST_F(VlrtfExport, ExportsTheSamples) {
 }
 
 TEST_F(VlrtfExport, FailuresExitWithOneAndLeaveNoFile) {
-  // The driver cannot create the file: BeginDocument answers 0.
-  RunResult run = Vlrtf("export " + kSamples + "/report-flow.txt " + (dir / "missing/out.rtf").string());
+  // No folder to make the file in.
+  const std::string missing = (dir / "missing/out.rtf").string();
+  RunResult run = Vlrtf("export " + kSamples + "/report-flow.txt " + missing);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("BeginDocument failed"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out, "vlrtf: cannot write " + missing + ": No such file or directory\n");
   EXPECT_EQ(FilesInDir(), 0u);
-  run = Vlrtf("export " + kSamples + "/report-flow.txt /dev/full");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("BeginDocument failed"), std::string::npos) << run.out;
 
   // A report that cannot be read names its line; an output already there
   // stays as it was.
@@ -111,6 +111,52 @@ TEST_F(VlrtfExport, FailuresExitWithOneAndLeaveNoFile) {
   EXPECT_NE(run.out.find("line 2: unknown statement \"blob\""), std::string::npos) << run.out;
   EXPECT_EQ(Read(out), "old");
   EXPECT_EQ(FilesInDir(), 2u);
+}
+
+TEST_F(VlrtfExport, OutputsAreWrittenNotReplaced) {
+  const std::string report = kSamples + "/report-flow.txt";
+  RunResult run = Vlrtf("export " + report + " -");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string rtf = run.out;
+
+  // A 0600 file keeps its mode; a symlink stays and its target is written.
+  const fs::path secret = dir / "secret.rtf";
+  std::ofstream(secret) << "old";
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  run = Vlrtf("export " + report + " " + secret.string());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(Read(secret), rtf);
+  EXPECT_EQ(ModeOf(secret.string()), 0600);
+  const fs::path real = dir / "real.rtf";
+  std::ofstream(real) << "old";
+  fs::create_symlink("real.rtf", dir / "link.rtf");
+  run = Vlrtf("export " + report + " " + (dir / "link.rtf").string());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(IsSymlink((dir / "link.rtf").string()));
+  EXPECT_EQ(Read(real), rtf);
+  EXPECT_EQ(FilesInDir(), 3u);  // no temporary is left
+
+  // A FIFO is written directly (the pictures' lengths are settled first).
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    FifoReader reader(fifo.string());
+    run = Vlrtf("export " + report + " " + fifo.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(reader.Finish(), rtf);
+  }
+  EXPECT_TRUE(IsFifo(fifo.string()));
+}
+
+TEST_F(VlrtfExport, AFullDeviceFailsTheExportAndStaysADevice) {
+  const std::string full = (dir / "full").string();
+  std::string why;
+  if (!MakeFullDevice(full, &why)) GTEST_SKIP() << why;
+  RunResult run = Vlrtf("export " + kSamples + "/report-flow.txt " + full);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "vlrtf: cannot write " + full + ": No space left on device\n");
+  EXPECT_TRUE(IsCharacterDevice(full));
+  EXPECT_EQ(FilesInDir(), 1u);
 }
 
 TEST_F(VlrtfExport, UsageErrorsExitWithTwo) {

@@ -18,6 +18,7 @@
 #include "hoststub/services/stub_call_frame.h"
 #include "platform/codepage.h"
 #include "tools/vlrtf/convert_call.h"
+#include "tools/vlrtf/output_file.h"
 #include "tools/vlrtf/progress.h"
 #include "tools/vlrtf/html_input.h"
 #include "tools/vlrtf/html_output.h"
@@ -250,30 +251,6 @@ bool OpensRtfDocument(std::string_view bytes) {
   return first != std::string_view::npos && bytes.substr(first, 5) == "{\\rtf";
 }
 
-bool WriteAllTo(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// OUT is replaced only once the whole result is written.
-bool WriteResult(const std::string& path, std::string_view bytes) {
-  if (path == "-") return WriteAllTo(STDOUT_FILENO, bytes);
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = WriteAllTo(fd, bytes);
-  ok = ::fchmod(fd, 0644) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temporary.c_str());
-  return false;
-}
-
 std::u16string Widen(uint32_t codePage, std::string_view bytes) {
   if (bytes.empty()) return {};
   const auto n = static_cast<int32_t>(bytes.size());
@@ -406,8 +383,9 @@ class Job {
     // The component answers a text that is no RTF with an empty result.
     if (c_.input == Input::kRtf && output.empty() && !input.empty() && !OpensRtfDocument(input))
       return ReportFailure(InputName(o_.in) + " is not an RTF document");
-    if (!WriteResult(o_.out, output))
-      return ReportFailure("cannot write " + o_.out);
+    std::string reason;
+    if (!WriteOutputFile(o_.out, output, &reason))
+      return ReportFailure("cannot write " + o_.out + ": " + reason);
     return kExitOk;
   }
 

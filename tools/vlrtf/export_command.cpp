@@ -15,6 +15,7 @@
 #include "hoststub/report/report_feeder.h"
 #include "hoststub/services/component_loader.h"
 #include "platform/codepage.h"
+#include "tools/vlrtf/output_file.h"
 #include "tools/vlrtf/progress.h"
 
 namespace vl::vlrtf {
@@ -41,54 +42,6 @@ std::u16string Utf16(const std::string& utf8) {
   return out;
 }
 
-bool CopyToStandardOutput(const std::string& path) {
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return false;
-  char buffer[65536];
-  bool ok = true;
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, stdout) == n && ok;
-  ok = !std::ferror(in) && std::fflush(stdout) == 0 && ok;
-  std::fclose(in);
-  return ok;
-}
-
-// Where the driver writes: a temporary file beside the output (or in the
-// temporary folder for standard output), or the output itself when it is
-// not a regular file (a device such as /dev/full).
-struct Target {
-  std::string path;
-  bool temporary = false;
-};
-
-// The temporary name is made, not created: the driver creates the file, so
-// that an output the driver cannot create is its BeginDocument's failure.
-void PrepareTarget(const std::string& output, Target* target) {
-  struct stat info{};
-  if (output != "-" && ::stat(output.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    target->path = output;
-    return;
-  }
-  const std::string suffix = ".vlrtf-" + std::to_string(::getpid()) + ".tmp";
-  const char* folder = std::getenv("TMPDIR");
-  target->path = output == "-" ? std::string(folder != nullptr ? folder : "/tmp") + "/export" + suffix : output + suffix;
-  target->temporary = true;
-}
-
-// Moves a finished temporary file to the output, or removes it. False, with
-// errno saying why, when the output could not be written.
-bool FinishTarget(const Target& target, const std::string& output, bool succeeded) {
-  if (!target.temporary) return succeeded;
-  bool ok = succeeded;
-  if (ok) ok = output == "-" ? CopyToStandardOutput(target.path) : ::rename(target.path.c_str(), output.c_str()) == 0;
-  if (!ok || output == "-") {
-    const int saved = errno;
-    ::unlink(target.path.c_str());
-    errno = saved;
-  }
-  return ok;
-}
-
 int Export(const Options& o, const Context& context) {
   // A report on standard input names its files relative to the current folder.
   std::string text, error;
@@ -108,21 +61,24 @@ int Export(const Options& o, const Context& context) {
   int answer = kExitOk;
   auto* driver =
       static_cast<hostabi::IExportDriver*>(session.component->Entries().queryProxy(kExportDriverKind));
-  Target target;
+  // The driver writes the whole document into the work file; only a
+  // complete one reaches the output.
+  OutputFile target;
+  std::string reason;
   if (driver == nullptr) {
     answer = ReportFailure("pQueryProxy(0) gave no export driver");
+  } else if (!target.Open(o.output, &reason)) {
+    answer = ReportFailure("cannot write " + o.output + ": " + reason);
   } else {
-    PrepareTarget(o.output, &target);
     Progress progress("exporting " + InputName(o.report) + " (" + SizeText(text.size()) + ")");
-    const hoststub::FeedResult result = hoststub::FeedReport(driver, report, Utf16(target.path), o.feed);
+    const hoststub::FeedResult result = hoststub::FeedReport(driver, report, Utf16(target.WorkPath()), o.feed);
     progress.Finish();
     driver->Destroy();
     driver = nullptr;
     if (!result.ok) {
-      FinishTarget(target, o.output, false);
       answer = ReportFailure(result.failedCall + " failed: no file written");
-    } else if (!FinishTarget(target, o.output, true)) {
-      answer = ReportFailure("cannot write " + o.output + ": " + std::strerror(errno));
+    } else if (!target.Commit(&reason)) {
+      answer = ReportFailure("cannot write " + o.output + ": " + reason);
     }
   }
   if (driver != nullptr) driver->Destroy();

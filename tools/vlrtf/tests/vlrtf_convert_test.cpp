@@ -1,11 +1,21 @@
 // The front end's conversions, run as a user runs them: the component is
 // loaded, the function found in its table and called as the host calls it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
+#include "testsupport/output_kinds.h"
 #include "vlrtf_runner.h"
 
 namespace {
+
+using vl::test::FifoReader;
+using vl::test::IsCharacterDevice;
+using vl::test::IsFifo;
+using vl::test::IsSymlink;
+using vl::test::ModeOf;
 
 namespace fs = std::filesystem;
 using vl::test::RunResult;
@@ -111,6 +121,70 @@ TEST_F(VlrtfConvertTest, UnreadableRtfReports50015AndLeavesTheOutputAlone) {
     EXPECT_EQ(run.err, "error 50015: Le texte RTF n'a pas pu \xC3\xAAtre lu (TooDeep \xC3\xA0 l'octet 100006).\n");
     EXPECT_EQ(Read(out), "before");
   }
+}
+
+// The entries of the folder other than the test's own hidden files; a
+// temporary left behind counts too.
+size_t Entries(const fs::path& dir) {
+  size_t n = 0;
+  for (auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    n += name[0] != '.' || name.find(".vlrtf-") != std::string::npos;
+  }
+  return n;
+}
+
+TEST_F(VlrtfConvertTest, ARegularOutputKeepsItsModeAndASymlinkStays) {
+  const std::string in = Write("in", "a  b");
+  // A 0600 file stays 0600.
+  const std::string secret = Write("secret.html", "old");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  RunResult run = Vlrtf("text2html " + in + " " + secret);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Read(secret), "a&nbsp; b");
+  EXPECT_EQ(ModeOf(secret), 0600);
+  // A symlink is followed: its target is written, with its mode, and the
+  // link stays a link.
+  const std::string real = Write("real.html", "old");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("real.html", Path("link.html").c_str()), 0);
+  run = Vlrtf("text2html " + in + " " + Path("link.html"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(IsSymlink(Path("link.html")));
+  EXPECT_EQ(Read(real), "a&nbsp; b");
+  EXPECT_EQ(ModeOf(real), 0640);
+  // A link to a file not there yet creates the file.
+  ASSERT_EQ(::symlink("new.html", Path("dangling.html").c_str()), 0);
+  run = Vlrtf("text2html " + in + " " + Path("dangling.html"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(IsSymlink(Path("dangling.html")));
+  EXPECT_EQ(Read(Path("new.html")), "a&nbsp; b");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(Path("new.html")), static_cast<int>(0666 & ~mask));
+  EXPECT_EQ(Entries(dir_), 6u);  // in, secret, real, link, dangling, new
+}
+
+TEST_F(VlrtfConvertTest, AFifoIsWrittenDirectly) {
+  const std::string in = Write("in", "a  b");
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FifoReader reader(fifo);
+  RunResult run = Vlrtf("text2html " + in + " " + fifo);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(reader.Finish(), "a&nbsp; b");
+  EXPECT_TRUE(IsFifo(fifo));
+}
+
+TEST_F(VlrtfConvertTest, AFullDeviceFailsTheConversionAndStaysADevice) {
+  const std::string full = Path("full");
+  std::string why;
+  if (!vl::test::MakeFullDevice(full, &why)) GTEST_SKIP() << why;
+  const std::string in = Write("in", "a  b");
+  RunResult run = Vlrtf("text2html " + in + " " + full);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "vlrtf: cannot write " + full + ": No space left on device\n");
+  EXPECT_TRUE(IsCharacterDevice(full));
 }
 
 TEST_F(VlrtfConvertTest, StandardInputAndOutput) {
