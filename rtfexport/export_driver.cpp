@@ -14,6 +14,7 @@
 #include "rtfexport/driver_parameters.h"
 #include "rtfexport/element_description.h"
 #include "rtfexport/page_format.h"
+#include "rtfexport/reading_order.h"
 
 namespace vl {
 
@@ -120,11 +121,9 @@ int32_t CRtfExportDriver::AddElement(hostabi::IReportElement* element) {
   }
   record->AttachToContainer(m_container.get());
   if (!Reserve(m_page, 1)) return 0;
+  // In flow mode the page is put into reading order when it is flushed.
   CReportElement* added = record.get();
-  if (m_frames)
-    m_page.push_back(std::move(record));
-  else
-    InsertInReadingOrder(m_page, std::move(record));
+  m_page.push_back(std::move(record));
   added->SetFormatIndex(AddElementFormat(element->GetFormatHolder()));
   AddColor(added->GetBackgroundColor());
   AddColor(added->GetTopBorderColor());
@@ -165,36 +164,23 @@ void CRtfExportDriver::FlushPage() {
     m_file.MarkFailed();
     return;
   }
-  if (!m_frames) {
-    // A stable insertion sort by reading order: each element goes before
-    // the first of the elements already sorted that it comes before.
-    for (size_t i = 1; i < m_page.size(); ++i) {
-      size_t j = 0;
-      while (j < i && !m_page[i]->ComesBefore(m_page[j].get())) ++j;
-      std::rotate(m_page.begin() + static_cast<std::ptrdiff_t>(j), m_page.begin() + static_cast<std::ptrdiff_t>(i),
-                  m_page.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    }
-  }
+  if (!m_frames) SortIntoReadingOrder(m_page);
   for (auto& e : m_page) m_body.push_back(std::move(e));
   m_page.clear();
 }
 
 bool CRtfExportDriver::Reserve(ElementList& list, size_t more) {
   try {
-    list.reserve(list.size() + more);
+    // Geometric growth: a page at a time, the body would otherwise be
+    // copied whole for every page.
+    const size_t needed = list.size() + more;
+    if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
     return true;
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
     return false;
   }
-}
-
-// The list has room for one more element.
-void CRtfExportDriver::InsertInReadingOrder(ElementList& list, std::unique_ptr<CReportElement> e) {
-  auto at = list.begin();
-  while (at != list.end() && !e->ComesBefore(at->get())) ++at;
-  list.insert(at, std::move(e));
 }
 
 int32_t CRtfExportDriver::SetPageFormat(const hostabi::PageFormat* format) {

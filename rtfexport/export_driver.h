@@ -117,6 +117,8 @@ class CRtfExportDriver final : public CExportDriver {
   CRtfFileStream& File() { return m_file; }
   CRtfFormatList& Formats() { return m_formats; }
   const ElementList& Body() const { return m_body; }
+  // The page being received, in the order of arrival (reading order comes
+  // when it is flushed).
   const ElementList& Page() const { return m_page; }
   CReportElement* Container() const { return m_container.get(); }
   const hostabi::PageFormat& GetPageFormat() const { return m_pageFormat; }
@@ -136,9 +138,6 @@ class CRtfExportDriver final : public CExportDriver {
   int32_t ColorPosition(int32_t formatIndex) const;
   // Makes room for `more` elements; false when memory is short.
   static bool Reserve(ElementList& list, size_t more);
-  // Inserts the element into the list (which has room for it) before the first element that it
-  // comes before in reading order, else at the end.
-  static void InsertInReadingOrder(ElementList& list, std::unique_ptr<CReportElement> e);
   void WriteFramesBody();
   void WriteFlowBody();
   void WriteSpacing(int32_t gap);
