@@ -2,7 +2,8 @@
 //
 // The scanner works with start conditions: INITIAL between tags, AFTER_LT
 // just after the "<" of a tag, IN_TAG among attributes, AFTER_EQ in an
-// unquoted value after "=", IN_QUOTES inside a double-quoted value. In each
+// unquoted value after "=", IN_QUOTES inside a quoted value (in double
+// quotes, or in single quotes right after "="), read whole. In each
 // condition the longest match wins. Bytes are read through ReadInput in
 // chunks of at most 8192 bytes into a buffer of 16384 bytes that doubles
 // whenever a token does not fit, so a token may be as long as the input.
