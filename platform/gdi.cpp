@@ -81,6 +81,9 @@ constexpr COLORREF kSystemColors[] = {
 };
 constexpr int kSystemColorCount = sizeof(kSystemColors) / sizeof(kSystemColors[0]);
 
+std::atomic<int64_t> gLiveDeviceContexts{0};
+std::atomic<int64_t> gLiveBitmaps{0};
+
 // The one window: its address is its handle.
 char gDesktopWindow;
 
@@ -91,10 +94,12 @@ T* Live(HGDIOBJ object, GdiKind kind) {
   return static_cast<T*>(object);
 }
 
-HDC NewDeviceContext(GdiDeviceKind device, int32_t dpi) {
-  auto* dc = new (std::nothrow) GdiDeviceContext{Header(kGdiDeviceContext), device, dpi, dpi, nullptr,
-                                                 &gStockBrushes[WHITE_BRUSH]};
-  if (dc != nullptr && device == kGdiMemoryDevice) dc->bitmap = &gDefaultBitmap;
+HDC NewDeviceContext(GdiDeviceKind device, int32_t dpiX, int32_t dpiY, int32_t technology) {
+  auto* dc = new (std::nothrow) GdiDeviceContext{Header(kGdiDeviceContext), device, dpiX, dpiY, nullptr,
+                                                 &gStockBrushes[WHITE_BRUSH], technology};
+  if (dc == nullptr) return nullptr;
+  if (device == kGdiMemoryDevice) dc->bitmap = &gDefaultBitmap;
+  gLiveDeviceContexts.fetch_add(1, std::memory_order_relaxed);
   return dc;
 }
 
@@ -102,6 +107,7 @@ void FreeDeviceContext(HDC dc) {
   if (dc->bitmap != nullptr && !dc->bitmap->stock) dc->bitmap->selectedInto = nullptr;
   dc->header.magic = 0;
   delete dc;
+  gLiveDeviceContexts.fetch_sub(1, std::memory_order_relaxed);
 }
 
 // A FillRect brush: a brush object, or a system colour index + 1.
@@ -141,7 +147,7 @@ HWND GetDesktopWindow() { return &gDesktopWindow; }
 HDC GetDC(HWND) {
   const int32_t dpi = ScreenResolution();
   if (dpi <= 0) return nullptr;
-  return NewDeviceContext(kGdiScreenDevice, dpi);
+  return NewDeviceContext(kGdiScreenDevice, dpi, dpi, DT_RASDISPLAY);
 }
 
 int ReleaseDC(HWND, HDC dc) {
@@ -152,15 +158,19 @@ int ReleaseDC(HWND, HDC dc) {
 }
 
 HDC CreateCompatibleDC(HDC dc) {
-  int32_t dpi = kDefaultScreenDpi;
   if (dc != nullptr) {
     HDC live = Live<GdiDeviceContext>(dc, kGdiDeviceContext);
     if (live == nullptr) return nullptr;
-    dpi = live->dpiX;
-  } else if (ScreenResolution() > 0) {
-    dpi = ScreenResolution();
+    return NewDeviceContext(kGdiMemoryDevice, live->dpiX, live->dpiY, live->technology);
   }
-  return NewDeviceContext(kGdiMemoryDevice, dpi);
+  const int32_t dpi = ScreenResolution() > 0 ? ScreenResolution() : kDefaultScreenDpi;
+  return NewDeviceContext(kGdiMemoryDevice, dpi, dpi, DT_RASDISPLAY);
+}
+
+HDC CreateDeviceMemoryDC(int32_t technology, int32_t dpiX, int32_t dpiY) {
+  if (technology != DT_RASDISPLAY && technology != DT_RASPRINTER && technology != DT_CHARSTREAM) return nullptr;
+  if (dpiX < 1 || dpiX > kMaxConfiguredDpi || dpiY < 1 || dpiY > kMaxConfiguredDpi) return nullptr;
+  return NewDeviceContext(kGdiMemoryDevice, dpiX, dpiY, technology);
 }
 
 BOOL DeleteDC(HDC dc) {
@@ -178,7 +188,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   auto* bits = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(pixels), sizeof(uint32_t)));
   if (bits == nullptr) return nullptr;
   auto* bitmap = new (std::nothrow) GdiBitmap{Header(kGdiBitmap), width, height, 1, 32, 0, bits, nullptr};
-  if (bitmap == nullptr) std::free(bits);
+  if (bitmap == nullptr) {
+    std::free(bits);
+    return nullptr;
+  }
+  gLiveBitmaps.fetch_add(1, std::memory_order_relaxed);
   return bitmap;
 }
 
@@ -218,6 +232,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     bitmap->header.magic = 0;
     std::free(bitmap->bits);
     delete bitmap;
+    gLiveBitmaps.fetch_sub(1, std::memory_order_relaxed);
     return 1;
   }
   if (GdiBrush* brush = Live<GdiBrush>(object, kGdiBrush)) {
@@ -318,6 +333,8 @@ int GetDeviceCaps(HDC dc, int index) {
   HDC live = Live<GdiDeviceContext>(dc, kGdiDeviceContext);
   if (live == nullptr) return 0;
   switch (index) {
+    case TECHNOLOGY:
+      return live->technology;
     case LOGPIXELSX:
       return live->dpiX;
     case LOGPIXELSY:
@@ -338,6 +355,9 @@ int GetDeviceCaps(HDC dc, int index) {
       return 0;
   }
 }
+
+int64_t LiveDeviceContexts() { return gLiveDeviceContexts.load(std::memory_order_relaxed); }
+int64_t LiveBitmaps() { return gLiveBitmaps.load(std::memory_order_relaxed); }
 
 COLORREF GetSysColor(int index) {
   return index >= 0 && index < kSystemColorCount ? kSystemColors[index] : 0;

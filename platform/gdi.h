@@ -65,13 +65,23 @@ enum GdiDeviceKind : uint32_t {
   kGdiMemoryDevice = 2,
 };
 
+// The technology of a device (GetDeviceCaps TECHNOLOGY): what kind of
+// device a DC stands for, whatever kind of DC it is (a memory DC made for a
+// printer reports a raster printer).
+enum GdiTechnology : int32_t {
+  DT_RASDISPLAY = 1,
+  DT_RASPRINTER = 2,
+  DT_CHARSTREAM = 4,
+};
+
 struct GdiDeviceContext {
   GdiObjectHeader header;
-  uint32_t device;  // GdiDeviceKind
+  uint32_t device;  // GdiDeviceKind: a screen DC or a memory DC
   int32_t dpiX;
   int32_t dpiY;
   GdiBitmap* bitmap;  // memory DCs: the selected bitmap (at first a 1 x 1 stock bitmap)
   GdiBrush* brush;    // the selected brush (at first the white stock brush)
+  int32_t technology; // GdiTechnology
 };
 
 using HWND = void*;
@@ -123,6 +133,7 @@ inline constexpr DWORD BI_RGB = 0;
 inline constexpr UINT DIB_RGB_COLORS = 0;
 
 // GetDeviceCaps indexes.
+inline constexpr int TECHNOLOGY = 2;
 inline constexpr int HORZSIZE = 4;
 inline constexpr int VERTSIZE = 6;
 inline constexpr int HORZRES = 8;
@@ -174,8 +185,14 @@ HWND GetDesktopWindow();
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 // A memory device context compatible with dc (null: with the screen; this
-// works without a screen too, at 96 dots per inch). Delete it with DeleteDC.
+// works without a screen too, at 96 dots per inch): it has dc's resolution on
+// each axis and its technology. Delete it with DeleteDC.
 HDC CreateCompatibleDC(HDC dc);
+// A memory device context that stands for a device of the given technology
+// (DT_RASDISPLAY, DT_RASPRINTER or DT_CHARSTREAM) at dpiX x dpiY dots per
+// inch (each 1 to 10000), as a printer's DC or a display of another
+// resolution would be; null for anything else. Delete it with DeleteDC.
+HDC CreateDeviceMemoryDC(int32_t technology, int32_t dpiX, int32_t dpiY);
 BOOL DeleteDC(HDC dc);
 // A bitmap of width x height pixels, all black; null for a size below 1 or
 // above kMaxBitmapPixels, or when memory is short.
@@ -204,6 +221,10 @@ int GetObjectW(HGDIOBJ object, int size, void* out);
 // needed and may be null.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int GetDeviceCaps(HDC dc, int index);
+// Device contexts (screen and memory) and bitmaps (not stock ones) alive in
+// this process, for tests that check nothing is left behind.
+int64_t LiveDeviceContexts();
+int64_t LiveBitmaps();
 // The default colours of a Windows desktop; 0 for an unknown index.
 COLORREF GetSysColor(int index);
 

@@ -10,7 +10,19 @@ namespace {
 
 class Gdi : public ::testing::Test {
  protected:
-  void TearDown() override { SetScreenResolution(-1); }
+  void SetUp() override {
+    dcsBefore_ = LiveDeviceContexts();
+    bitmapsBefore_ = LiveBitmaps();
+  }
+  void TearDown() override {
+    SetScreenResolution(-1);
+    EXPECT_EQ(LiveDeviceContexts(), dcsBefore_) << "a device context was left alive";
+    EXPECT_EQ(LiveBitmaps(), bitmapsBefore_) << "a bitmap was left alive";
+  }
+
+ private:
+  int64_t dcsBefore_ = 0;
+  int64_t bitmapsBefore_ = 0;
 };
 
 TEST_F(Gdi, ScreenAnswersItsResolutionOrIsAbsent) {
@@ -133,6 +145,60 @@ TEST_F(Gdi, BitmapSizesOutsideTheLimitsAreRefused) {
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 5, -1), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 1 << 15, 1 << 14), nullptr);  // 2^29 pixels
+}
+
+TEST_F(Gdi, DevicesOfEveryTechnologyAndResolutionAndTheirCompatibleDCs) {
+  struct Case {
+    int32_t technology, dpiX, dpiY;
+    bool made;
+  };
+  const Case cases[] = {
+      {DT_RASDISPLAY, 96, 96, true}, {DT_RASDISPLAY, 144, 72, true}, {DT_RASPRINTER, 600, 300, true},
+      {DT_CHARSTREAM, 1, 10000, true}, {3, 96, 96, false},          {0, 96, 96, false},
+      {DT_RASPRINTER, 0, 300, false},  {DT_RASPRINTER, 600, 10001, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.technology << " " << c.dpiX << "x" << c.dpiY);
+    HDC device = CreateDeviceMemoryDC(c.technology, c.dpiX, c.dpiY);
+    ASSERT_EQ(device != nullptr, c.made);
+    if (!device) continue;
+    // The copy keeps both axes and the technology.
+    HDC copy = CreateCompatibleDC(device);
+    ASSERT_NE(copy, nullptr);
+    for (HDC dc : {device, copy}) {
+      EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), c.dpiX);
+      EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), c.dpiY);
+      EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), c.technology);
+      EXPECT_EQ(dc->device, kGdiMemoryDevice);  // a memory DC whatever it stands for
+    }
+    EXPECT_EQ(DeleteDC(copy), 1);
+    EXPECT_EQ(DeleteDC(device), 1);
+  }
+  // The screen and what is compatible with it are displays.
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, TECHNOLOGY), DT_RASDISPLAY);
+  EXPECT_EQ(GetDeviceCaps(memory, TECHNOLOGY), DT_RASDISPLAY);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(Gdi, LiveCountsFollowDeviceContextsAndBitmaps) {
+  const int64_t dcs = LiveDeviceContexts();
+  const int64_t bitmaps = LiveBitmaps();
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(memory, 2, 2);
+  EXPECT_EQ(LiveDeviceContexts(), dcs + 2);
+  EXPECT_EQ(LiveBitmaps(), bitmaps + 1);
+  EXPECT_EQ(CreateCompatibleBitmap(memory, 0, 2), nullptr);
+  EXPECT_EQ(LiveBitmaps(), bitmaps + 1);
+  DeleteObject(GetStockObject(WHITE_BRUSH));
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(LiveDeviceContexts(), dcs);
+  EXPECT_EQ(LiveBitmaps(), bitmaps);
 }
 
 TEST_F(Gdi, SystemColoursAndSystemColourBrushes) {
