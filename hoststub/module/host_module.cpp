@@ -3,15 +3,33 @@
 // its attach record, and the control entry of the tests and the front end.
 #include <cstdint>
 
+#include "hoststub/painter/standard_modules.h"
 #include "hoststub/services/stub_host.h"
 
 #define VL_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-// Destroyed when the module is unloaded, after the component that used it.
+// The standard host modules, registered on the host's module manager.
+vl::hoststub::StandardModules& Modules() {
+  static vl::hoststub::StandardModules modules = [] {
+    vl::hoststub::KeepPaintingLibrariesLoaded();
+    return vl::hoststub::StandardModules();
+  }();
+  return modules;
+}
+
+// Destroyed when the module is unloaded, after the component that used it
+// (and before the modules it registers, which were made first).
 vl::hoststub::StubHost& Host() {
-  static vl::hoststub::StubHost host;
+  static vl::hoststub::StubHost host([](vl::hoststub::StubModuleManager& manager, bool on) {
+    if (on) {
+      Modules().ClearOperations();
+      Modules().RegisterOn(manager);
+    } else {
+      vl::hoststub::StandardModules::RemoveFrom(manager);
+    }
+  });
   return host;
 }
 

@@ -53,6 +53,11 @@ class IHostStubControl {
   virtual size_t ModuleRequestCount() = 0;
   virtual ModuleRequestRecord ModuleRequest(size_t index) = 0;
 
+  // The standard modules (painting, Unicode, virtual machine) are registered
+  // at start and after every Reset; 0 removes them now and keeps them away
+  // after Resets, 1 brings them back.
+  virtual void UseStandardModules(uint32_t on) = 0;
+
  protected:
   ~IHostStubControl() = default;
 };

@@ -10,6 +10,20 @@ StubHost::StubHost() {
   for (uint32_t n = 0; n < kServiceCount; ++n) sentinels_[n].SetNumber(n);
 }
 
+StubHost::StubHost(StandardModuleInstaller standardModules) : StubHost() {
+  standardModules_ = std::move(standardModules);
+  InstallStandardModules();
+}
+
+void StubHost::InstallStandardModules() {
+  if (standardModules_ && standardModulesOn_.load()) standardModules_(modules_, true);
+}
+
+void StubHost::UseStandardModules(uint32_t on) {
+  standardModulesOn_.store(on != 0);
+  if (standardModules_) standardModules_(modules_, on != 0);
+}
+
 uintptr_t StubHost::DefaultService(uint32_t number) {
   switch (number) {
     case hostabi::kServiceAllocator:
@@ -68,6 +82,7 @@ void StubHost::Reset() {
   strings_.Reset();
   modules_.Reset();
   versioned_.Reset();
+  InstallStandardModules();
 }
 
 void StubHost::RegisterModule(const char* name, void* module) {

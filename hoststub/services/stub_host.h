@@ -4,6 +4,8 @@
 // of these and exports its entry; tests may also make their own.
 #pragma once
 #include <array>
+#include <atomic>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -22,7 +24,13 @@ class StubHost final : public IHostStubControl {
  public:
   static constexpr uint32_t kServiceCount = 16;
 
+  // Registers (on = true) or removes the standard host modules on a manager.
+  using StandardModuleInstaller = std::function<void(StubModuleManager&, bool on)>;
+
   StubHost();
+  // A host whose module manager has the standard modules at start and after
+  // every Reset.
+  explicit StubHost(StandardModuleInstaller standardModules);
   StubHost(const StubHost&) = delete;
   StubHost& operator=(const StubHost&) = delete;
   ~StubHost() = default;
@@ -50,13 +58,18 @@ class StubHost final : public IHostStubControl {
   void RegisterModule(const char* name, void* module) override;
   size_t ModuleRequestCount() override;
   ModuleRequestRecord ModuleRequest(size_t index) override;
+  void UseStandardModules(uint32_t on) override;
 
  private:
+  void InstallStandardModules();
+
   StubAllocator allocator_;
   StubStringService strings_;
   StubModuleManager modules_;
   StubVersionedService versioned_;
   std::array<StubSentinelService, kServiceCount> sentinels_;
+  StandardModuleInstaller standardModules_;
+  std::atomic<bool> standardModulesOn_{true};
 
   std::mutex mutex_;  // guards what follows
   std::array<std::optional<uintptr_t>, kServiceCount> answers_;

@@ -1,0 +1,162 @@
+#include "hoststub/painter/service_modules.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+#include <string>
+
+#include "foundation/byte_blob.h"
+#include "hoststub/services/stub_trap.h"
+#include "platform/interlocked.h"
+
+namespace vl::hoststub {
+namespace {
+
+class StubUnicodeService final : public hostabi::IHostModuleService {
+ public:
+  explicit StubUnicodeService(std::atomic<int64_t>& live) : live_(live) { ++live_; }
+  uint32_t GetVersion() override { return 1; }
+  uint32_t AddRef() override { return InterlockedIncrement(&refCount_); }
+  uint32_t Release() override {
+    const uint32_t count = InterlockedDecrement(&refCount_);
+    if (count == 0) {
+      --live_;
+      delete this;
+    }
+    return count;
+  }
+
+ private:
+  uint32_t refCount_ = 1;
+  std::atomic<int64_t>& live_;
+};
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// The file path of a file:// address (percent escapes decoded, UTF-8);
+// false for any other address or for one that names no absolute path.
+bool FilePathOf(const char16_t* address, std::string* path) {
+  static const char16_t kScheme[] = u"file://";
+  for (int i = 0; kScheme[i] != 0; ++i) {
+    char16_t c = address[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != kScheme[i]) return false;
+  }
+  std::u16string text;
+  for (const char16_t* p = address + 7; *p != 0; ++p) {
+    if (*p == u'%' && HexValue(p[1]) >= 0 && HexValue(p[2]) >= 0) {
+      text += static_cast<char16_t>(HexValue(p[1]) * 16 + HexValue(p[2]));
+      p += 2;
+    } else {
+      text += *p;
+    }
+  }
+  // Decoded bytes and characters: bytes below 0x100 from escapes stay bytes.
+  path->clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c == 0) return false;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (c < 0x80) {
+      *path += static_cast<char>(c);
+    } else if (c < 0x800) {
+      *path += static_cast<char>(0xC0 | (c >> 6));
+      *path += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *path += static_cast<char>(0xE0 | (c >> 12));
+      *path += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *path += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *path += static_cast<char>(0xF0 | (c >> 18));
+      *path += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *path += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *path += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return !path->empty() && (*path)[0] == '/';
+}
+
+// Reads a regular file of at most kMaxResourceBytes into the blob.
+bool ReadResource(const std::string& path, CByteBlob* blob) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+            static_cast<uint64_t>(info.st_size) <= kMaxResourceBytes;
+  if (ok) ok = blob->Resize(static_cast<uint32_t>(info.st_size));
+  size_t done = 0;
+  while (ok && done < blob->Size()) {
+    const ssize_t n = pread(fd, blob->Data() + done, blob->Size() - done, static_cast<off_t>(done));
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (!ok) blob->Resize(0);
+  return ok;
+}
+
+constexpr hostabi::VmCallResult kServed{0, 0, 1};
+
+}  // namespace
+
+void StubUnicodeModule::Trap(int slot) { TrapUnusedSlot("Tessily", slot); }
+
+void StubUnicodeModule::Note(int operation) {
+  std::lock_guard lock(mutex_);
+  operations_.push_back(operation);
+}
+
+std::vector<int> StubUnicodeModule::Operations() const {
+  std::lock_guard lock(mutex_);
+  return operations_;
+}
+
+void StubUnicodeModule::ClearOperations() {
+  std::lock_guard lock(mutex_);
+  operations_.clear();
+}
+
+hostabi::IHostModuleService* StubUnicodeModule::GetService() {
+  Note(19);
+  return new (std::nothrow) StubUnicodeService(live_);
+}
+
+void StubVmModule::Trap(int slot) { TrapUnusedSlot("VM", slot); }
+
+void StubVmModule::Note(int operation) {
+  std::lock_guard lock(mutex_);
+  operations_.push_back(operation);
+}
+
+std::vector<int> StubVmModule::Operations() const {
+  std::lock_guard lock(mutex_);
+  return operations_;
+}
+
+void StubVmModule::ClearOperations() {
+  std::lock_guard lock(mutex_);
+  operations_.clear();
+}
+
+const hostabi::VmCallResult* StubVmModule::Request(hostabi::VmResourceRequest* request) {
+  Note(11);
+  if (request == nullptr || request->size != hostabi::kVmResourceRequestSize || request->address == nullptr ||
+      request->buffer == nullptr)
+    return nullptr;
+  std::string path;
+  if (!FilePathOf(request->address, &path)) return nullptr;
+  return ReadResource(path, request->buffer) ? &kServed : nullptr;
+}
+
+}  // namespace vl::hoststub
