@@ -337,7 +337,7 @@ uint32_t StubPainter::Query2(uintptr_t a) {
 
 // 3: pen style, width, colour, opacity; x1, y1, x2, y2.
 void StubPainter::Line(const hostabi::PenRecord* pen, POINT from, POINT to) {
-  Log(3, {pen ? pen->style : -1, pen ? pen->width : -1, pen ? pen->color : -1, pen ? pen->opacity : -1, from.x,
+  Log(3, {pen ? int64_t{pen->style} : -1, pen ? pen->width : -1, pen ? int64_t{pen->color} : -1, pen ? pen->opacity : -1, from.x,
           from.y, to.x, to.y});
   if (!PenDraws(pen)) return;
   Canvas c(*this);
@@ -351,7 +351,7 @@ void StubPainter::Line(const hostabi::PenRecord* pen, POINT from, POINT to) {
 // 5 and 11: pen style, width, colour, opacity; x, y, width, height.
 void StubPainter::RectangleOutline(const hostabi::PenRecord* pen, const hostabi::PainterRect* rect) {
   if (rect == nullptr) return;
-  Log(5, {pen ? pen->style : -1, pen ? pen->width : -1, pen ? pen->color : -1, pen ? pen->opacity : -1, rect->x,
+  Log(5, {pen ? int64_t{pen->style} : -1, pen ? pen->width : -1, pen ? int64_t{pen->color} : -1, pen ? pen->opacity : -1, rect->x,
           rect->y, rect->width, rect->height});
   if (!PenDraws(pen) || rect->width <= 0 || rect->height <= 0) return;
   Canvas c(*this);
@@ -366,7 +366,7 @@ void StubPainter::RectangleOutline(const hostabi::PenRecord* pen, const hostabi:
 void StubPainter::FillRectangle(const hostabi::BrushRecord* brush, const hostabi::PenRecord* pen,
                                 const hostabi::PainterRect* rect) {
   if (rect == nullptr) return;
-  Log(6, {brush ? brush->color : -1, brush ? brush->opacity : -1, pen ? pen->width : -1, rect->x, rect->y,
+  Log(6, {brush ? int64_t{brush->color} : -1, brush ? brush->opacity : -1, pen ? pen->width : -1, rect->x, rect->y,
           rect->width, rect->height});
   if (rect->width <= 0 || rect->height <= 0) return;
   Canvas c(*this);
@@ -385,7 +385,7 @@ void StubPainter::FillRectangle(const hostabi::BrushRecord* brush, const hostabi
 
 // 8 and 9: pen colour (-1 without), brush colour (-1 without), count, then the points.
 void StubPainter::Polyline(const hostabi::PenRecord* pen, const POINT* points, int32_t count) {
-  std::vector<int64_t> values{pen ? pen->color : -1, -1, count};
+  std::vector<int64_t> values{pen ? int64_t{pen->color} : -1, -1, count};
   if (points != nullptr && count > 0 && count <= kMaxPoints)
     for (int32_t i = 0; i < count; ++i) values.insert(values.end(), {points[i].x, points[i].y});
   Log(8, std::move(values));
@@ -398,7 +398,7 @@ void StubPainter::Polyline(const hostabi::PenRecord* pen, const POINT* points, i
 
 void StubPainter::Polygon(const hostabi::BrushRecord* brush, const hostabi::PenRecord* pen, const POINT* points,
                           int32_t count) {
-  std::vector<int64_t> values{pen ? pen->color : -1, brush ? brush->color : -1, count};
+  std::vector<int64_t> values{pen ? int64_t{pen->color} : -1, brush ? int64_t{brush->color} : -1, count};
   if (points != nullptr && count > 0 && count <= kMaxPoints)
     for (int32_t i = 0; i < count; ++i) values.insert(values.end(), {points[i].x, points[i].y});
   Log(9, std::move(values));
@@ -420,7 +420,7 @@ void StubPainter::Polygon(const hostabi::BrushRecord* brush, const hostabi::PenR
 
 void StubPainter::EllipseOutline(const hostabi::PenRecord* pen, const hostabi::PainterRect* rect) {
   if (rect == nullptr) return;
-  Log(11, {pen ? pen->style : -1, pen ? pen->width : -1, pen ? pen->color : -1, pen ? pen->opacity : -1, rect->x,
+  Log(11, {pen ? int64_t{pen->style} : -1, pen ? pen->width : -1, pen ? int64_t{pen->color} : -1, pen ? pen->opacity : -1, rect->x,
            rect->y, rect->width, rect->height});
   if (!PenDraws(pen)) return;
   Canvas c(*this);
@@ -433,7 +433,7 @@ void StubPainter::EllipseOutline(const hostabi::PenRecord* pen, const hostabi::P
 void StubPainter::FillEllipse(const hostabi::BrushRecord* brush, const hostabi::PenRecord* pen,
                               const hostabi::PainterRect* rect) {
   if (rect == nullptr) return;
-  Log(12, {brush ? brush->color : -1, brush ? brush->opacity : -1, pen ? pen->width : -1, rect->x, rect->y,
+  Log(12, {brush ? int64_t{brush->color} : -1, brush ? brush->opacity : -1, pen ? pen->width : -1, rect->x, rect->y,
            rect->width, rect->height});
   Canvas c(*this);
   if (!c) return;
@@ -599,6 +599,7 @@ void StubPainter::Restore() {
 
 hostabi::IHostDeviceInformation* StubPainter::DeviceInformation() {
   Log(25, {});
+  if (noDeviceInformation_) return nullptr;
   return new StubDeviceInformation(this);
 }
 
@@ -627,7 +628,7 @@ void StubPainter::DrawImage(hostabi::IHostImage* image, const void*, const hosta
 // 39: pen style, width, colour; command count, value count.
 void StubPainter::StrokePath(const hostabi::PenRecord* pen, const hostabi::PathData* path) {
   if (path == nullptr) return;
-  Log(39, {pen ? pen->style : -1, pen ? pen->width : -1, pen ? pen->color : -1, path->commands.Count(),
+  Log(39, {pen ? int64_t{pen->style} : -1, pen ? pen->width : -1, pen ? int64_t{pen->color} : -1, path->commands.Count(),
            path->values.Count()});
   if (!PenDraws(pen)) return;
   Canvas c(*this);

@@ -64,6 +64,8 @@ class StubPainter final : public hostabi::IHostPainter {
   // The painter's own surface (size painters), 0x00RRGGBB rows top-down.
   const std::vector<uint32_t>& SurfacePixels() const { return surface_; }
   StubDevice& Device() { return device_; }
+  // Makes slot 25 answer null from now on, as a painter without a device does.
+  void AnswerNoDeviceInformation() { noDeviceInformation_ = true; }
   HDC DeviceContext() const { return dc_; }
 
   uint32_t AddRef() override;
@@ -185,6 +187,7 @@ class StubPainter final : public hostabi::IHostPainter {
   State state_;
   std::vector<State> saved_;
   std::vector<PainterCall> calls_;
+  bool noDeviceInformation_ = false;
 };
 
 // The technology of a device context made by any copy of the GDI layer
