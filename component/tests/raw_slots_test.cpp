@@ -156,8 +156,15 @@ TEST_F(RawSlotsTest, LibraryObjectAndServicesBundle) {
   void* got = CallSlot<void*>(l, 8, static_cast<void*>(&errorContext));
   EXPECT_EQ(got, static_cast<hostabi::IWebEngineComponent*>(&engine));
   EXPECT_EQ(CallSlot<void*>(l, 8, static_cast<void*>(nullptr)), got);
-  ASSERT_EQ(Control().ModuleRequestCount(), 1u);
-  auto request = Control().ModuleRequest(0);
+  // The bundle connected to the host's modules first (the stand-in host
+  // has the painting module, the Unicode module and the virtual machine),
+  // then the engine was asked for.
+  ASSERT_EQ(Control().ModuleRequestCount(), 6u);
+  const char* asked[] = {"Quorvel", "Tessily", "VM", "Brondak", "Fennowar"};
+  for (size_t i = 0; i < 5; ++i) EXPECT_STREQ(Control().ModuleRequest(i).name, asked[i]);
+  EXPECT_EQ(Control().ModuleRequest(0).errorContext, &errorContext);
+  EXPECT_EQ(Control().ModuleRequest(3).errorContext, nullptr);
+  auto request = Control().ModuleRequest(5);
   EXPECT_EQ(request.first, 1983u);
   EXPECT_EQ(request.second, 73u);
   EXPECT_STREQ(request.name, "NRVWebKit");
@@ -169,11 +176,36 @@ TEST_F(RawSlotsTest, LibraryObjectAndServicesBundle) {
   EXPECT_EQ(CallSlot<uint32_t>(s, 0), 5u);
   EXPECT_EQ(CallSlot<uint32_t>(s, 1), 2u);
   EXPECT_EQ(CallSlot<uint32_t>(s, 2), 1u);
-  for (int slot = 3; slot <= 8; ++slot) EXPECT_EQ(CallSlot<void*>(s, slot), nullptr) << slot;
-  EXPECT_EQ(CallSlot<void*>(s, 9, uintptr_t{0}, uintptr_t{0}, int32_t{1}, int32_t{1}), nullptr);
-  EXPECT_EQ(CallSlot<void*>(s, 10, static_cast<const void*>("x"), uint32_t{1},
-                            static_cast<const char16_t*>(u"a")),
-            nullptr);
+  // 3 to 5: the services, held by the bundle (stand-bys for the archive and
+  // XML services the stand-in host does not have: version 1).
+  for (int slot = 3; slot <= 5; ++slot) {
+    void* service = CallSlot<void*>(s, slot);
+    ASSERT_NE(service, nullptr) << slot;
+    EXPECT_EQ(CallSlot<uint32_t>(service, 0), 1u) << slot;
+  }
+  // 6, 7, 9 and 10 make objects with one reference for the caller (slot 2 releases).
+  void* path = CallSlot<void*>(s, 6);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(CallSlot<uint32_t>(path, 0), 1u);
+  EXPECT_EQ(CallSlot<uint32_t>(path, 2), 0u);
+  void* font = CallSlot<void*>(s, 7);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(CallSlot<uint32_t>(font, 0), 2u);
+  EXPECT_EQ(CallSlot<uint32_t>(font, 2), 0u);
+  // 8: the measuring canvas, kept by the bundle.
+  void* canvas = CallSlot<void*>(s, 8);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(CallSlot<void*>(s, 8), canvas);
+  EXPECT_EQ(CallSlot<uint32_t>(canvas, 0), 8u);
+  void* image = CallSlot<void*>(s, 9, uintptr_t{0}, uintptr_t{0}, int32_t{1}, int32_t{1});
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(CallSlot<int32_t>(image, 4), 1);
+  EXPECT_EQ(CallSlot<uint32_t>(image, 2), 0u);
+  void* bytes = CallSlot<void*>(s, 10, static_cast<const void*>("x"), uint32_t{1}, static_cast<const char16_t*>(u"a"));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(CallSlot<int32_t>(bytes, 4), 0);  // one byte is no picture
+  EXPECT_EQ(CallSlot<uint32_t>(bytes, 2), 0u);
+  // 11: the client set on the library object answers first (here: nothing).
   const void* data = &data;
   uint32_t size = 7;
   EXPECT_EQ(CallSlot<uint32_t>(s, 11, static_cast<const char16_t*>(u"x"), &data, &size), 0u);
