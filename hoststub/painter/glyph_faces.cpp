@@ -165,7 +165,8 @@ int GlyphFaces::FaceIndexFor(char32_t c) {
 }
 
 int64_t GlyphFaces::Advance26(char32_t c) {
-  auto known = advances_.find(c);
+  if (c < 256 && latinAdvances_[c] >= 0) return latinAdvances_[c];
+  auto known = c < 256 ? advances_.end() : advances_.find(c);
   if (known != advances_.end()) return known->second;
   int64_t advance = 0;
   const int face = c < 0x20 ? -1 : FaceIndexFor(c);
@@ -176,7 +177,11 @@ int64_t GlyphFaces::Advance26(char32_t c) {
       advance = static_cast<int64_t>(std::llround(static_cast<double>(f->glyph->linearHoriAdvance) / 1024.0 * scale_));
     }
   }
-  advances_.emplace(c, advance);
+  if (c < 256) {
+    latinAdvances_[c] = advance;
+  } else {
+    advances_.emplace(c, advance);
+  }
   return advance;
 }
 

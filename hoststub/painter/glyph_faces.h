@@ -23,7 +23,9 @@ class GlyphFaces {
   // measured at this size and scaled).
   static constexpr double kMaxEm = 4096.0;
 
-  GlyphFaces() = default;
+  GlyphFaces() {
+    for (int64_t& advance : latinAdvances_) advance = -1;
+  }
   GlyphFaces(const GlyphFaces&) = delete;
   GlyphFaces& operator=(const GlyphFaces&) = delete;
   ~GlyphFaces();
@@ -59,6 +61,7 @@ class GlyphFaces {
   std::vector<std::string> facePaths_;
   std::unordered_map<char32_t, int> faceOf_;
   std::unordered_map<char32_t, int64_t> advances_;
+  int64_t latinAdvances_[256];  // the advances of U+0000..U+00FF, -1 until measured
   std::string family_;
   std::string path_;
   double em_ = 16.0;
