@@ -19,12 +19,11 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/dyn_array.h"
-#include "foundation/matrix.h"
 #include "platform/win_types.h"
 
 namespace vl {
 class CByteBlob;
+class CMatrix;
 struct GdiDeviceContext;
 }  // namespace vl
 
@@ -123,30 +122,11 @@ enum PathCommand : uint32_t {
   kPathPolygon = 6,  // n, then n pairs x, y
 };
 
-// The path data the painter's path operations read.
-struct PathData {
-  CDynArrayOf<uint32_t> commands{20};  // grow values 20 and 30
-  CDynArrayOf<double> values{1};       // grow values 1 and 30
-  uint32_t one = 1;
-  uint32_t zero = 0;
-};
-
-struct PathFillItem {
-  uint8_t bytes[16];
-};
-
-// What slot 40 fills a path with. Only the colour and its alpha are read.
-struct PathFillRecord {
-  uint32_t zero = 0;                         // word 0
-  double doubles[4] = {0.0, 0.0, 0.0, 0.0};  // from byte 8
-  uint32_t unset40[3] = {};
-  CDynArrayOf<PathFillItem> items{1};  // empty; grow values 1 and 30
-  COLORREF color = 0;
-  uint8_t alpha = 0;
-  CMatrix matrix{3};  // nine zeros
-  uint32_t value0 = 0;
-  uint32_t value1 = 1;
-};
+// The path data the painter's path operations read and the fill record of
+// slot 40 hold the component's arrays; they are defined with them in
+// host/painter_path_records.h.
+struct PathData;
+struct PathFillRecord;
 
 // Module operation 9: a painter over an image surface of this size.
 struct PainterSizeRecord {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "host/painter_path_records.h"
 #include "hostabi/deleting_destructor.h"
 #include "hostabi/web_canvas.h"
 

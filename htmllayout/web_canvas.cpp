@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/matrix.h"
+#include "host/painter_path_records.h"
 #include "htmllayout/canvas_values.h"
 #include "htmllayout/draw_path.h"
 #include "htmllayout/host_image.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "hoststub/painter/stub_font.h"
+#include "host/painter_path_records.h"
 #include "hoststub/painter/stub_image.h"
 #include "platform/interlocked.h"
 
