@@ -7,39 +7,11 @@
 
 #include <cmath>
 
+#include "hoststub/painter/utf16_text.h"
 #include "platform/font_service.h"
 
 namespace vl::hoststub {
 namespace {
-
-std::string Utf8(const char16_t* text) {
-  std::string out;
-  for (const char16_t* p = text; *p != 0; ++p) {
-    char32_t c = *p;
-    if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-      ++p;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // The file fontconfig matches for a family and style, optionally one that
 // has the code point c (0: any).
@@ -110,7 +82,7 @@ bool GlyphFaces::Open(const LOGFONTW& font) {
   }
   char16_t selected[LF_FACESIZE] = {};
   CFontconfigFaceService service;
-  family_ = service.SelectedFace(face, selected, LF_FACESIZE) > 0 ? Utf8(selected) : Utf8(face);
+  family_ = service.SelectedFace(face, selected, LF_FACESIZE) > 0 ? Utf8Of(selected) : Utf8Of(face);
   bold_ = font.lfWeight >= 600;
   italic_ = font.lfItalic != 0;
   int index = 0;

@@ -11,21 +11,6 @@ namespace vl::hoststub {
 
 void StubPainterModule::Trap(int slot) { TrapUnusedSlot("Quorvel", slot); }
 
-void StubPainterModule::Note(int operation) {
-  std::lock_guard lock(mutex_);
-  operations_.push_back(operation);
-}
-
-std::vector<int> StubPainterModule::Operations() const {
-  std::lock_guard lock(mutex_);
-  return operations_;
-}
-
-void StubPainterModule::ClearOperations() {
-  std::lock_guard lock(mutex_);
-  operations_.clear();
-}
-
 void StubPainterModule::Release() { Note(6); }
 
 hostabi::IHostPainter* StubPainterModule::CreatePainterForDC(hostabi::PainterDC dc, uint32_t) {

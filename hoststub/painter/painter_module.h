@@ -5,10 +5,10 @@
 // thread; it outlives its registrations.
 #pragma once
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "hostabi/host_painter.h"
+#include "hoststub/painter/operation_log.h"
 
 namespace vl::hoststub {
 
@@ -28,8 +28,8 @@ class StubPainterModule final : public hostabi::IHostPainterModule {
   hostabi::IHostFont* NewFont() override;
 
   // The operations called, by slot number, in order.
-  std::vector<int> Operations() const;
-  void ClearOperations();
+  std::vector<int> Operations() const { return log_.Operations(); }
+  void ClearOperations() { log_.Clear(); }
 
 #define VL_MODULE_TRAP(n) \
   void Placeholder##n() override { Trap(n); }
@@ -42,10 +42,9 @@ class StubPainterModule final : public hostabi::IHostPainterModule {
 
  private:
   [[noreturn]] static void Trap(int slot);
-  void Note(int operation);
+  void Note(int operation) { log_.Note(operation); }
 
-  mutable std::mutex mutex_;
-  std::vector<int> operations_;
+  OperationLog log_;
 };
 
 }  // namespace vl::hoststub

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/byte_blob.h"
+#include "hoststub/painter/utf16_text.h"
 #include "hoststub/services/stub_trap.h"
 #include "platform/interlocked.h"
 
@@ -40,8 +41,9 @@ int HexValue(char16_t c) {
   return -1;
 }
 
-// The file path of a file:// address (percent escapes decoded, UTF-8);
-// false for any other address or for one that names no absolute path.
+// The file path of a file:// address (UTF-8, percent escapes decoded as
+// bytes); false for any other address, one that names no absolute path or
+// one with a zero byte.
 bool FilePathOf(const char16_t* address, std::string* path) {
   static const char16_t kScheme[] = u"file://";
   for (int i = 0; kScheme[i] != 0; ++i) {
@@ -49,40 +51,19 @@ bool FilePathOf(const char16_t* address, std::string* path) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
     if (c != kScheme[i]) return false;
   }
-  std::u16string text;
-  for (const char16_t* p = address + 7; *p != 0; ++p) {
-    if (*p == u'%' && HexValue(p[1]) >= 0 && HexValue(p[2]) >= 0) {
-      text += static_cast<char16_t>(HexValue(p[1]) * 16 + HexValue(p[2]));
-      p += 2;
-    } else {
-      text += *p;
-    }
-  }
-  // Decoded bytes and characters: bytes below 0x100 from escapes stay bytes.
   path->clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c == 0) return false;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (c < 0x80) {
-      *path += static_cast<char>(c);
-    } else if (c < 0x800) {
-      *path += static_cast<char>(0xC0 | (c >> 6));
-      *path += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      *path += static_cast<char>(0xE0 | (c >> 12));
-      *path += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *path += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      *path += static_cast<char>(0xF0 | (c >> 18));
-      *path += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *path += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *path += static_cast<char>(0x80 | (c & 0x3F));
-    }
+  const char16_t* run = address + 7;  // characters not yet copied
+  const char16_t* p = run;
+  for (; *p != 0; ++p) {
+    if (*p != u'%' || HexValue(p[1]) < 0 || HexValue(p[2]) < 0) continue;
+    *path += Utf8Of(run, static_cast<int32_t>(p - run));
+    const char byte = static_cast<char>(HexValue(p[1]) * 16 + HexValue(p[2]));
+    if (byte == 0) return false;
+    *path += byte;
+    p += 2;
+    run = p + 1;
   }
+  *path += Utf8Of(run, static_cast<int32_t>(p - run));
   return !path->empty() && (*path)[0] == '/';
 }
 
@@ -112,42 +93,12 @@ constexpr hostabi::VmCallResult kServed{0, 0, 1};
 
 void StubUnicodeModule::Trap(int slot) { TrapUnusedSlot("Tessily", slot); }
 
-void StubUnicodeModule::Note(int operation) {
-  std::lock_guard lock(mutex_);
-  operations_.push_back(operation);
-}
-
-std::vector<int> StubUnicodeModule::Operations() const {
-  std::lock_guard lock(mutex_);
-  return operations_;
-}
-
-void StubUnicodeModule::ClearOperations() {
-  std::lock_guard lock(mutex_);
-  operations_.clear();
-}
-
 hostabi::IHostModuleService* StubUnicodeModule::GetService() {
   Note(19);
   return new (std::nothrow) StubUnicodeService(live_);
 }
 
 void StubVmModule::Trap(int slot) { TrapUnusedSlot("VM", slot); }
-
-void StubVmModule::Note(int operation) {
-  std::lock_guard lock(mutex_);
-  operations_.push_back(operation);
-}
-
-std::vector<int> StubVmModule::Operations() const {
-  std::lock_guard lock(mutex_);
-  return operations_;
-}
-
-void StubVmModule::ClearOperations() {
-  std::lock_guard lock(mutex_);
-  operations_.clear();
-}
 
 const hostabi::VmCallResult* StubVmModule::Request(hostabi::VmResourceRequest* request) {
   Note(11);

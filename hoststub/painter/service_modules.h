@@ -6,10 +6,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "hostabi/host_service_modules.h"
+#include "hoststub/painter/operation_log.h"
 
 namespace vl::hoststub {
 
@@ -20,8 +20,8 @@ class StubUnicodeModule final : public hostabi::IUnicodeModule {
   void Release() override { Note(6); }
   hostabi::IHostModuleService* GetService() override;
 
-  std::vector<int> Operations() const;
-  void ClearOperations();
+  std::vector<int> Operations() const { return log_.Operations(); }
+  void ClearOperations() { log_.Clear(); }
   // Services handed out and not yet released.
   int64_t LiveServices() const { return live_.load(); }
 
@@ -33,10 +33,9 @@ class StubUnicodeModule final : public hostabi::IUnicodeModule {
 
  private:
   [[noreturn]] static void Trap(int slot);
-  void Note(int operation);
+  void Note(int operation) { log_.Note(operation); }
 
-  mutable std::mutex mutex_;
-  std::vector<int> operations_;
+  OperationLog log_;
   std::atomic<int64_t> live_{0};
 };
 
@@ -45,8 +44,8 @@ class StubVmModule final : public hostabi::IVmModule {
   const hostabi::VmCallResult* Request(hostabi::VmResourceRequest* request) override;
   void Release() override { Note(52); }
 
-  std::vector<int> Operations() const;
-  void ClearOperations();
+  std::vector<int> Operations() const { return log_.Operations(); }
+  void ClearOperations() { log_.Clear(); }
 
 #define VL_TRAP(n) \
   void Placeholder##n() override { Trap(n); }
@@ -60,10 +59,9 @@ class StubVmModule final : public hostabi::IVmModule {
 
  private:
   [[noreturn]] static void Trap(int slot);
-  void Note(int operation);
+  void Note(int operation) { log_.Note(operation); }
 
-  mutable std::mutex mutex_;
-  std::vector<int> operations_;
+  OperationLog log_;
 };
 
 }  // namespace vl::hoststub

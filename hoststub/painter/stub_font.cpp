@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "hoststub/painter/utf16_text.h"
 #include "hoststub/services/stub_trap.h"
 #include "platform/interlocked.h"
 
@@ -78,18 +79,14 @@ int32_t StubFont::Measure(const char16_t* text, int32_t count, int32_t* advances
   // rounded positions, so the advances add up to the width.
   int64_t sum = 0;
   int64_t previous = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    char32_t c = text[i];
-    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    sum += faces->Advance26(c);
+  for (int32_t i = 0, units = 1; i < count; i += units) {
+    sum += faces->Advance26(CodePointAt(text, count, i, &units));
     const int64_t position = (sum + 32) >> 6;
     if (advances != nullptr) {
       advances[i] = Saturate(position - previous);
-      if (pair) advances[i + 1] = 0;
+      if (units == 2) advances[i + 1] = 0;
     }
     previous = position;
-    if (pair) ++i;
   }
   return Saturate((sum + 32) >> 6);
 }

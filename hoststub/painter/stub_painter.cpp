@@ -11,6 +11,7 @@
 #include "hoststub/painter/stub_font.h"
 #include "host/painter_path_records.h"
 #include "hoststub/painter/stub_image.h"
+#include "hoststub/painter/utf16_text.h"
 #include "platform/interlocked.h"
 
 namespace vl::hoststub {
@@ -466,10 +467,8 @@ void StubPainter::DrawText(cairo_t* cr, StubFont* font, const char16_t* text, in
   if (faces == nullptr || count <= 0) return;
   SetColor(cr, color, 255);
   double pen = x;
-  for (int32_t i = 0; i < count; ++i) {
-    char32_t ch = text[i];
-    const bool pair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    if (pair) ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+  for (int32_t i = 0, units = 1; i < count; i += units) {
+    const char32_t ch = CodePointAt(text, count, i, &units);
     GlyphFaces::Glyph glyph = faces->GlyphFor(ch);
     if (glyph.face != nullptr && ch != u' ' &&
         FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0) {
@@ -498,10 +497,7 @@ void StubPainter::DrawText(cairo_t* cr, StubFont* font, const char16_t* text, in
       }
     }
     pen += advances[i];
-    if (pair) {
-      pen += advances[i + 1];
-      ++i;
-    }
+    if (units == 2) pen += advances[i + 1];
   }
   const LOGFONTW& lf = font->LogFont();
   if (lf.lfUnderline || lf.lfStrikeOut) {

@@ -126,6 +126,12 @@ TEST_F(PainterFonts, CharactersTheFaceLacksAreMeasuredAndDrawnWithAFallbackFace)
   int32_t advances[2] = {};
   EXPECT_GT(font->Measure(japanese, 2, advances), 30);
   EXPECT_GT(advances[0], 15);
+  // The glyph comes from another face of the pinned set, one that has it.
+  const GlyphFaces::Glyph latin = font->Faces()->GlyphFor(U'a');
+  const GlyphFaces::Glyph kanji = font->Faces()->GlyphFor(U'\u65e5');
+  ASSERT_NE(kanji.face, nullptr);
+  EXPECT_NE(kanji.face, latin.face);
+  EXPECT_NE(kanji.index, 0u);
   // Drawn as glyphs: pixels change, and not as a box (an outline box would
   // leave its centre white; the glyph's strokes cross it).
   const hostabi::PainterSizeRecord size{60, 30, 0, 0};

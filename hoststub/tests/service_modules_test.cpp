@@ -11,26 +11,18 @@
 #include "foundation/byte_blob.h"
 #include "hoststub/painter/standard_modules.h"
 #include "hoststub/services/stub_host.h"
+#include "platform/tests/file_temp_dir.h"
 
 namespace vl::hoststub {
 namespace {
 
 std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-class VmStandIn : public ::testing::Test {
+class VmStandIn : public test::FileTempDir {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vlvmXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
+    Put(name, bytes);
+    return Native(name);
   }
   // Asks the VM for an address; the bytes served, or "<none>".
   std::string Ask(const std::u16string& address) {
@@ -43,12 +35,12 @@ class VmStandIn : public ::testing::Test {
     EXPECT_EQ(result->status, 1u);
     return std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Size());
   }
-  std::string dir_;
   StubVmModule vm_;
 };
 
 TEST_F(VmStandIn, ServesRegularFilesOfFileAddressesOnly) {
   const std::string path = Write("page one.css", "body{}");
+  Write("caf\xC3\xA9.css", "accent");
   const std::string big = Write("big.bin", "");
   ASSERT_EQ(truncate(big.c_str(), 16 * 1024 * 1024 + 1), 0);
   const std::string fifo = dir_ + "/fifo";
@@ -60,6 +52,9 @@ TEST_F(VmStandIn, ServesRegularFilesOfFileAddressesOnly) {
   const Case cases[] = {
       {Wide("file://" + path), "body{}"},
       {Wide("FILE://" + dir_ + "/page%20one.css"), "body{}"},
+      {Wide("file://" + dir_ + "/caf%C3%A9.css"), "accent"},
+      {Wide("file://" + dir_) + u"/caf\u00e9.css", "accent"},
+      {Wide("file://" + dir_ + "/caf%00.css"), "<none>"},
       {Wide("http://example.invalid/a.css"), "<none>"},
       {Wide(path), "<none>"},
       {u"file:///dev/zero", "<none>"},
