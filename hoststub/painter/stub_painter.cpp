@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "hoststub/painter/stub_font.h"
 #include "host/painter_path_records.h"
@@ -526,7 +527,12 @@ uint32_t StubPainter::DrawTextRecord(hostabi::IHostFont* font, const char16_t* t
       text != nullptr && count > 0 ? std::u16string(text, count) : std::u16string());
   StubFont* f = AsFont(font);
   if (f == nullptr || !f->HasLogFont() || text == nullptr || count <= 0) return f != nullptr && f->HasLogFont();
-  std::vector<int32_t> advances(static_cast<size_t>(count));
+  std::vector<int32_t> advances;
+  try {
+    advances.resize(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    return 0;  // nothing drawn rather than a crash
+  }
   f->Measure(text, count, advances.data());
   Canvas c(*this);
   if (!c) return 1;
@@ -722,7 +728,12 @@ void StubPainter::DrawTextRun(hostabi::IHostFont* font, const hostabi::TextRunRe
       count > 0 ? std::u16string(run->chars, count) : std::u16string());
   StubFont* f = AsFont(font);
   if (f == nullptr || !f->HasLogFont() || count <= 0) return;
-  std::vector<int32_t> advances(static_cast<size_t>(count));
+  std::vector<int32_t> advances;
+  try {
+    advances.resize(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   if (run->advances != nullptr && run->advanceCount >= static_cast<uint32_t>(count)) {
     std::memcpy(advances.data(), run->advances, sizeof(int32_t) * static_cast<size_t>(count));
   } else {
