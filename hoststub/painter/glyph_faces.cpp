@@ -6,12 +6,20 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <mutex>
 
 #include "hoststub/painter/utf16_text.h"
 #include "platform/font_service.h"
 
 namespace vl::hoststub {
 namespace {
+
+// fontconfig's pattern and name tables are not safe to use from several
+// threads at once; every use of it in the stand-in holds this lock.
+std::mutex& FontconfigLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 // The file fontconfig matches for a family and style, optionally one that
 // has the code point c (0: any).
@@ -81,12 +89,15 @@ bool GlyphFaces::Open(const LOGFONTW& font) {
     for (int i = 0; arial[i] != 0; ++i) face[i] = arial[i];
   }
   char16_t selected[LF_FACESIZE] = {};
-  CFontconfigFaceService service;
-  family_ = service.SelectedFace(face, selected, LF_FACESIZE) > 0 ? Utf8Of(selected) : Utf8Of(face);
   bold_ = font.lfWeight >= 600;
   italic_ = font.lfItalic != 0;
   int index = 0;
-  if (!MatchFile(family_, bold_, italic_, 0, &path_, &index)) return false;
+  {
+    std::lock_guard lock(FontconfigLock());
+    CFontconfigFaceService service;
+    family_ = service.SelectedFace(face, selected, LF_FACESIZE) > 0 ? Utf8Of(selected) : Utf8Of(face);
+    if (!MatchFile(family_, bold_, italic_, 0, &path_, &index)) return false;
+  }
 
   // The em size: a negative height is the character height (the em), a
   // positive one the cell height (ascent + descent).
@@ -127,7 +138,12 @@ int GlyphFaces::FaceIndexFor(char32_t c) {
   if (found < 0 && c >= 0x20) {
     std::string path;
     int index = 0;
-    if (MatchFile(family_, bold_, italic_, c, &path, &index)) {
+    bool matched = false;
+    {
+      std::lock_guard lock(FontconfigLock());
+      matched = MatchFile(family_, bold_, italic_, c, &path, &index);
+    }
+    if (matched) {
       const int opened = OpenFile(path, index);
       if (opened >= 0 && FT_Get_Char_Index(faces_[opened], c) != 0) found = opened;
     }

@@ -3,6 +3,7 @@
 // objects and logs, and the component's two painter functions over it.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "foundation/host_services.h"
@@ -242,6 +243,44 @@ TEST_F(PainterModule, TextDrawnWithTheRecordLandsInItsRectangle) {
   painter->Release();
   UnsetFontMetricsMode();
   FreeDC(dc);
+}
+
+}  // namespace
+}  // namespace vl::hoststub
+
+namespace vl::hoststub {
+namespace {
+
+// Layouts on different threads each paint with their own painters and
+// fonts; the module, the faces and fontconfig are shared.
+TEST_F(PainterModule, ThreadPaintersAndFontsOnSeveralThreads) {
+  SetFontMetricsMode(FontMetricsMode::kReal);
+  std::vector<std::thread> threads;
+  std::vector<int32_t> widths(4, -1);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([this, t, &widths] {
+      const hostabi::PainterSizeRecord size{40, 20, 0, 0};
+      hostabi::IHostPainter* painter = modules_.Painter().CreatePainterForSize(&size, 0, 0);
+      hostabi::IHostFont* font = modules_.Painter().NewFont();
+      LOGFONTW lf{};
+      lf.lfHeight = -16;
+      const std::u16string face = t % 2 ? u"Times New Roman" : u"Arial";
+      std::copy(face.begin(), face.end(), lf.lfFaceName);
+      font->SetLogFont(&lf);
+      SIZE extent{};
+      for (int i = 0; i < 20; ++i) painter->TextExtent(font, u"Hello \u65e5", 7, &extent);
+      hostabi::TextRunRecord run{nullptr, hostabi::kTextRunRecordSize, 0, 0, nullptr, 0, u"Hi", 2, 0};
+      painter->DrawTextRun(font, &run, POINT{1, 15}, 0);
+      widths[t] = extent.cx;
+      font->Release();
+      painter->Release();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  UnsetFontMetricsMode();
+  EXPECT_GT(widths[0], 0);
+  EXPECT_EQ(widths[0], widths[2]);
+  EXPECT_EQ(widths[1], widths[3]);
 }
 
 }  // namespace
