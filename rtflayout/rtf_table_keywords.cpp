@@ -1,6 +1,6 @@
 #include "rtflayout/rtf_table_keywords.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 namespace vl {
@@ -155,6 +155,20 @@ constexpr ValueById kPatternById = BuildMap(kPatterns);
 static_assert(kStyleById[IdOf("brdrwavy")] == kTableBorderSolid);
 static_assert(kStyleById[IdOf("brdrtbl")] == 0 && kStyleById[IdOf("brdrnil")] == 0);
 
+// The places of the names in the order of the names, for a binary search:
+// every control word of a document is looked up, and most are no table word.
+constexpr std::array<uint8_t, kRtfTableKeywordCount> BuildSortedIndex() {
+  std::array<uint8_t, kRtfTableKeywordCount> index{};
+  for (int32_t i = 0; i < kRtfTableKeywordCount; ++i) {
+    int32_t j = i;
+    for (; j > 0 && kNames[index[j - 1]] > kNames[i]; --j) index[j] = index[j - 1];
+    index[j] = static_cast<uint8_t>(i);
+  }
+  return index;
+}
+
+constexpr std::array<uint8_t, kRtfTableKeywordCount> kSortedIndex = BuildSortedIndex();
+
 int32_t ValueOf(const ValueById& map, int32_t id) {
   return id > 0 && id <= kRtfTableKeywordCount ? map[id] : 0;
 }
@@ -165,9 +179,12 @@ constexpr std::array<RtfTableKeyword, kRtfTableKeywordCount> RtfTableKeywords = 
 
 RtfTableKeywordHit LookupTableKeyword(const char* name) {
   if (name == nullptr) return {};
-  for (const RtfTableKeyword& record : RtfTableKeywords)
-    if (std::strcmp(record.name, name) == 0) return {record.id, record.scope};
-  return {};
+  const std::string_view word(name);
+  const auto* place = std::lower_bound(kSortedIndex.begin(), kSortedIndex.end(), word,
+                                       [](uint8_t i, std::string_view w) { return kNames[i] < w; });
+  if (place == kSortedIndex.end() || kNames[*place] != word) return {};
+  const RtfTableKeyword& record = RtfTableKeywords[*place];
+  return {record.id, record.scope};
 }
 
 int32_t TableBorderStyleOf(int32_t id) { return ValueOf(kStyleById, id); }

@@ -80,8 +80,8 @@ struct RtfTableKeywordHit {
   int32_t scope = kTableScopeRow;
 };
 
-// Looks a control word up, linearly and case-sensitively; a null name or
-// a word that is not in the table gives id 0.
+// Looks a control word up, case-sensitively and by the whole name; a null
+// name or a word that is not in the table gives id 0.
 RtfTableKeywordHit LookupTableKeyword(const char* name);
 
 // Border styles of the border-style words.
