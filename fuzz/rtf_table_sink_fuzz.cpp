@@ -1,0 +1,58 @@
+// Feeds arbitrary bytes to the RTF tokenizer with the table sink in front of
+// a recorder, as a document's parse does; every row that ends has its cells'
+// colours resolved against a small colour table. Nothing may crash, hang or
+// read outside the input or the table.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "richtext/rtf_event_recorder.h"
+#include "richtext/rtf_text_tokenizer.h"
+#include "rtflayout/rtf_table_sink.h"
+#include "rtflayout/table_cell_colors.h"
+
+namespace {
+
+class ResolvingEvents : public vl::ITableEvents {
+ public:
+  void* DeletingDestructor(uint32_t) override { return this; }
+  void SetCellGeometry(int32_t, int32_t) override {}
+  void GetPosition(int32_t* pair) override { pair[0] = pair[1] = 0; }
+  void FlushText() override {}
+  void Placeholder4() override {}
+  void ApplyRowDefinition(const vl::TableRowDef&, std::span<const vl::TableCellDef> cells) override {
+    static const uint32_t kColors[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    const vl::TableCellDef* previous = nullptr;
+    for (const vl::TableCellDef& def : cells) {
+      vl::ResolvedCellDef cell{def};
+      vl::ResolveCellColors(cell, previous, kColors);
+      if (cell.background > 0xFFFFFF || cell.background < -1) std::abort();
+      previous = &def;
+    }
+  }
+  void RowEvent(int32_t, int32_t) override {}
+  void CellEnd(int32_t index) override {
+    if (index < 1) std::abort();  // a cell end always names a cell after the first
+  }
+  void InTable() override {}
+  void CentredRow() override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 24)) return 0;
+  ResolvingEvents events;
+  vl::CRtfTableSink table;
+  table.SetTableEvents(&events);
+  vl::CRtfEventRecorder::Options options;
+  options.record = false;
+  vl::CRtfEventRecorder next(options);
+  vl::CRtfTextTokenizer tok;
+  tok.AddSink(&table);
+  tok.AddSink(&next);
+  tok.SetMemoryLimit(64u << 20);
+  tok.AttachBytes(data, static_cast<uint32_t>(size));
+  if (tok.Begin() && tok.Run()) tok.End();
+  return 0;
+}
