@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plain_font_description.h"
 #include "rtflayout/font_description.h"
 
 namespace vl {
@@ -11,11 +12,7 @@ namespace {
 
 using hostabi::CharacterRecord;
 
-// A description the test owns, with the defaults.
-struct Description final : hostabi::CFontDescription {
-  void* DeletingDestructor(uint32_t) override { return this; }
-  uint32_t Release() override { return 1; }
-};
+using Description = test::PlainFontDescription;
 
 CharacterRecord RunFormat(uint32_t flags, int32_t twips = 0, const char16_t* face = nullptr) {
   CharacterRecord record;

@@ -8,6 +8,7 @@
 #include "foundation/ref_string.h"
 #include "hostabi/layout.h"
 #include "hoststub/services/raw_slot_call.h"
+#include "plain_font_description.h"
 
 namespace vl::hostabi {
 namespace {
@@ -141,10 +142,7 @@ TEST(LayoutInterfaces, KindSubInterfaceSlotsInTheHostOrder) {
 }
 
 TEST(LayoutInterfaces, RecordsKeepTheHostsFieldsAndDefaults) {
-  struct Description final : CFontDescription {
-    void* DeletingDestructor(uint32_t) override { return this; }
-    uint32_t Release() override { return 0; }
-  } d;
+  test::PlainFontDescription d;
   // The fields follow the pointer-sized operation table.
   EXPECT_EQ(reinterpret_cast<char*>(static_cast<FontDescriptionFields*>(&d)) - reinterpret_cast<char*>(&d),
             static_cast<ptrdiff_t>(sizeof(void*)));

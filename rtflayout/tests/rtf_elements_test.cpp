@@ -12,6 +12,7 @@
 #include "foundation/dyn_array.h"
 #include "hoststub/painter/standard_modules.h"
 #include "hoststub/services/raw_slot_call.h"
+#include "plain_font_description.h"
 #include "platform/gdi.h"
 #include "rtflayout/box_element.h"
 #include "rtflayout/font_description.h"
@@ -46,10 +47,7 @@ class FakeNode final : public CLayoutNode {
   int* destroyed_;
 };
 
-struct Description final : hostabi::CFontDescription {
-  void* DeletingDestructor(uint32_t) override { return this; }
-  uint32_t Release() override { return 1; }
-};
+using Description = test::PlainFontDescription;
 
 class RtfElementsTest : public ::testing::Test {
  protected:
