@@ -22,7 +22,6 @@ class CByteBlob;
 class CDynArray;
 class CLayoutNode;
 class CXError;
-struct CRefString;
 }  // namespace vl
 
 namespace vl::hostabi {
@@ -33,7 +32,7 @@ namespace vl::hostabi {
 // (the RTF document counts from 1, 0 also meaning the first; the HTML block
 // skips that many), and the two match flags.
 struct FindTextQuery {
-  const CRefString* text;  // the searched text (a host string holder)
+  const void* text;  // the searched text: a host string's data (CRefString data), borrowed
   int32_t occurrence;
   int32_t matchCase;
   int32_t wholeWord;
@@ -274,8 +273,9 @@ struct ILayoutBlock {
                            CDynArray* results) = 0;
   virtual void Draw(IGraphicsContext* context, const RECT* rect) = 0;  // 9
   virtual int32_t GetFirstLineHeight() = 0;  // 10: 0 when not laid out
-  // 11: the callee owns and releases the reference it is given.
-  virtual void SetSource(CRefString text) = 0;
+  // 11: the text as a host string's data (CRefString data, null: empty),
+  // passed by value: the callee owns that reference and releases it.
+  virtual void SetSource(void* text) = 0;
   virtual int32_t Relayout(IGraphicsContext* context, const SIZE* size) = 0;  // 12
   // 13: a new block over that part of this one, one reference for the
   // caller; last -1 means to the end.

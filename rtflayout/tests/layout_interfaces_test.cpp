@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "foundation/ref_string.h"
 #include "hostabi/layout.h"
 #include "hoststub/services/raw_slot_call.h"
 #include "plain_font_description.h"
@@ -37,7 +36,7 @@ struct BlockProbe final : ILayoutBlock {
   int32_t FindText(IGraphicsContext*, const SIZE*, const FindTextQuery*, CDynArray*) override { return log.Note(8); }
   void Draw(IGraphicsContext*, const RECT*) override { log.Note(9); }
   int32_t GetFirstLineHeight() override { return log.Note(10); }
-  void SetSource(CRefString) override { log.Note(11); }
+  void SetSource(void*) override { log.Note(11); }
   int32_t Relayout(IGraphicsContext*, const SIZE*) override { return log.Note(12); }
   ILayoutBlock* Clone(int32_t, int32_t) override { return log.Note(13), nullptr; }
   CXError* GetErrorObject() override { return log.Note(14), nullptr; }
@@ -107,12 +106,9 @@ struct KindsProbe final : ILayoutText, ILayoutPicture, ILayoutBox, ILayoutTabFil
 TEST(LayoutInterfaces, BlockSlotsInTheHostOrder) {
   BlockProbe block;
   void* object = static_cast<ILayoutBlock*>(&block);
-  for (int slot = 0; slot <= 14; ++slot) {
-    if (slot == 11) continue;  // takes a string holder by value: called by name below
+  for (int slot = 0; slot <= 14; ++slot)
     CallSlot<intptr_t>(object, slot, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
-  }
-  block.SetSource(CRefString());
-  EXPECT_EQ(block.log.slots, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 11}));
+  EXPECT_EQ(block.log.slots, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 }
 
 TEST(LayoutInterfaces, ElementAndContextSlotsInTheHostOrder) {
