@@ -102,8 +102,9 @@ TEST(ItemRectangle, TheLineAndItsBaselinePlaceTheItem) {
 
 TEST_F(RtfElementsTest, EveryKindThroughTheRawTable) {
   const TableCellDefinition cell;
+  CRtfTextElement* text = Keep(CRtfTextElement::New(Item(), line_, 0, 0, u"abc", 3));
   hostabi::ILayoutElement* kinds[] = {
-      Keep(CRtfTextElement::New(Item(), line_, 0, 0, u"abc", 3)),
+      text,
       Keep(CRtfPictureElement::New(Item(), line_, 0, 0, nullptr)),
       Keep(CRtfBoxElement::New(&Node(), cell, RECT{0, 0, 5, 5})),
       Keep(CRtfTabFillElement::New(Item(), line_, 0, 0)),
@@ -122,8 +123,7 @@ TEST_F(RtfElementsTest, EveryKindThroughTheRawTable) {
     EXPECT_EQ(CallSlot<void*>(e, 8), nullptr);
     EXPECT_EQ(CallSlot<int32_t>(e, 9), k == 4 ? 1 : 0);
   }
-  EXPECT_EQ(static_cast<void*>(kinds[0]->AsText()), static_cast<hostabi::ILayoutText*>(
-                                                       static_cast<CRtfTextElement*>(kinds[0])));
+  EXPECT_EQ(text->AsText(), static_cast<hostabi::ILayoutText*>(text));
 }
 
 TEST_F(RtfElementsTest, ElementsOutliveTheirLinesAndNodeList) {
