@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "counting_painter.h"
@@ -120,6 +121,24 @@ TEST_F(GdiContextTest, ScreenConversionsFollowTheScreenAsItIsNow) {
   EXPECT_EQ(context->ScreenToDevice(1000, 1), 0);
   EXPECT_EQ(context->DeviceToScreen(1000, 1), 0);
   context->Release();
+}
+
+TEST_F(GdiContextTest, ContextsOnSeveralThreadsConvertScreenUnitsIndependently) {
+  // Nothing is shared between contexts but the screen, which is asked afresh.
+  std::vector<CGdiContext*> contexts;
+  for (int32_t dpi : {96, 120, 192, 600}) contexts.push_back(ContextAt(dpi, dpi));
+  std::vector<std::thread> threads;
+  for (CGdiContext* context : contexts) {
+    threads.emplace_back([context] {
+      const int32_t expected = context->GetResolution() * 1000 / 96;
+      for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(context->ScreenToDevice(1000, i % 2), expected);
+        EXPECT_EQ(context->DeviceToScreen(expected, i % 2), 1000);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (CGdiContext* context : contexts) context->Release();
 }
 
 TEST_F(GdiContextTest, ResolutionMinusOneIsReadFromTheGivenDevice) {
