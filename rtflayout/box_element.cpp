@@ -7,7 +7,7 @@
 namespace vl {
 namespace {
 
-bool SameBorder(const BorderRecord& a, const BorderRecord& b) {
+bool SameBorder(const TableBorderDef& a, const TableBorderDef& b) {
   return a.width == b.width && a.style == b.style && a.spacing == b.spacing && a.colorIndex == b.colorIndex;
 }
 
@@ -34,7 +34,7 @@ COLORREF CRtfBoxElement::GetFillColor() {
 }
 
 int32_t CRtfBoxElement::IsUniform() {
-  const BorderRecord* b = m_cell.def.borders;
+  const TableBorderDef* b = m_cell.def.borders;
   return SameBorder(b[0], b[1]) && SameBorder(b[0], b[2]) && SameBorder(b[0], b[3]) ? 1 : 0;
 }
 

@@ -4,21 +4,21 @@
 
 namespace vl {
 
-bool HasCellBackground(const TableCellDefinition& cell) { return cell.def.backgroundColorIndex != -1; }
+bool HasCellBackground(const TableCellDefinition& cell) { return cell.def.backgroundIndex != -1; }
 
-const BorderRecord* CellSideBorder(const TableCellDefinition& cell, int32_t side) {
+const TableBorderDef* CellSideBorder(const TableCellDefinition& cell, int32_t side) {
   switch (side) {
-    case hostabi::kSideTop: return &cell.def.borders[kCellBorderTop];
-    case hostabi::kSideRight: return &cell.def.borders[kCellBorderRight];
-    case hostabi::kSideBottom: return &cell.def.borders[kCellBorderBottom];
-    case hostabi::kSideLeft: return &cell.def.borders[kCellBorderLeft];
+    case hostabi::kSideTop: return &cell.def.borders[kTableSideTop];
+    case hostabi::kSideRight: return &cell.def.borders[kTableSideRight];
+    case hostabi::kSideBottom: return &cell.def.borders[kTableSideBottom];
+    case hostabi::kSideLeft: return &cell.def.borders[kTableSideLeft];
     default: return nullptr;
   }
 }
 
 COLORREF CellSideColor(const TableCellDefinition& cell, int32_t side) {
   constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-  const BorderRecord* border = CellSideBorder(cell, side);
+  const TableBorderDef* border = CellSideBorder(cell, side);
   if (border == nullptr) return kNone;
   const COLORREF color = border->colorIndex > 0 ? border->color : cell.foregroundColor;
   if (color != kNone) return color;

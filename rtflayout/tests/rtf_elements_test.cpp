@@ -272,7 +272,7 @@ TEST_F(RtfElementsTest, BoxSidesFillAndUniformity) {
   EXPECT_EQ(plain->GetShape(), 0);
 
   TableCellDefinition filled;
-  filled.def.backgroundColorIndex = 1;
+  filled.def.backgroundIndex = 1;
   filled.backgroundColor = 0x00C0FFEE;
   CRtfBoxElement* background = box(filled);
   EXPECT_EQ(background->GetFillColor(), filled.backgroundColor);
@@ -285,27 +285,27 @@ TEST_F(RtfElementsTest, BoxSidesFillAndUniformity) {
   EXPECT_EQ(box(filled)->GetFillColor(), GetSysColor(18));
 
   TableCellDefinition black;
-  black.def.borders[kCellBorderLeft] = BorderRecord{15, 1, 0, 0, 0x00FF00};
+  black.def.borders[kTableSideLeft] = TableBorderDef{15, 1, 0, 0, 0x00FF00};
   CRtfBoxElement* left = box(black);
   EXPECT_EQ(left->GetBorderWidth(hostabi::kSideLeft), 1);
   EXPECT_EQ(left->GetBorderColor(hostabi::kSideLeft), 0u);
-  black.def.borders[kCellBorderLeft].colorIndex = 2;
-  black.def.borders[kCellBorderLeft].color = 0xF6000000u;
+  black.def.borders[kTableSideLeft].colorIndex = 2;
+  black.def.borders[kTableSideLeft].color = 0xF6000000u;
   EXPECT_EQ(box(black)->GetBorderColor(hostabi::kSideLeft), GetSysColor(8));
   EXPECT_EQ(box(black)->GetBorderWidth(7), 0);
 
   TableCellDefinition equal;
-  for (BorderRecord& b : equal.def.borders) b = BorderRecord{15, 1, 20, 2, 0x000080};
+  for (TableBorderDef& b : equal.def.borders) b = TableBorderDef{15, 1, 20, 2, 0x000080};
   EXPECT_EQ(box(equal)->IsUniform(), 1);
   struct Change {
     const char* what;
-    void (*apply)(BorderRecord&);
+    void (*apply)(TableBorderDef&);
   };
   const Change changes[] = {
-      {"width", [](BorderRecord& b) { b.width = 30; }},
-      {"style", [](BorderRecord& b) { b.style = 2; }},
-      {"spacing", [](BorderRecord& b) { b.spacing = 0; }},
-      {"colour index", [](BorderRecord& b) { b.colorIndex = 3; }},
+      {"width", [](TableBorderDef& b) { b.width = 30; }},
+      {"style", [](TableBorderDef& b) { b.style = 2; }},
+      {"spacing", [](TableBorderDef& b) { b.spacing = 0; }},
+      {"colour index", [](TableBorderDef& b) { b.colorIndex = 3; }},
   };
   for (const Change& change : changes) {
     for (int which = 0; which < 4; ++which) {

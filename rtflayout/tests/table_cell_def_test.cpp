@@ -14,7 +14,7 @@ TEST(CellSideColor, BordersForegroundAndBackground) {
   for (int32_t side = 0; side < 4; ++side) EXPECT_EQ(CellSideColor(bare, side), kNone) << side;
 
   TableCellDefinition background;
-  background.def.backgroundColorIndex = 2;
+  background.def.backgroundIndex = 2;
   background.backgroundColor = 0x00C0C0C0;
   EXPECT_EQ(CellSideColor(background, hostabi::kSideTop), kNone);
   EXPECT_EQ(CellSideColor(background, hostabi::kSideLeft), kNone);
@@ -22,9 +22,9 @@ TEST(CellSideColor, BordersForegroundAndBackground) {
   EXPECT_EQ(CellSideColor(background, hostabi::kSideBottom), 0x00C0C0C0u);
 
   TableCellDefinition bordered;
-  bordered.def.borders[kCellBorderTop] = BorderRecord{15, 1, 0, 0, 0x123456};  // index 0: not a colour
-  bordered.def.borders[kCellBorderLeft] = BorderRecord{15, 1, 0, 3, 0x0000FF};
-  bordered.def.borders[kCellBorderRight] = BorderRecord{0, 1, 0, 3, 0x00FF00};
+  bordered.def.borders[kTableSideTop] = TableBorderDef{15, 1, 0, 0, 0x123456};  // index 0: not a colour
+  bordered.def.borders[kTableSideLeft] = TableBorderDef{15, 1, 0, 3, 0x0000FF};
+  bordered.def.borders[kTableSideRight] = TableBorderDef{0, 1, 0, 3, 0x00FF00};
   EXPECT_EQ(CellSideColor(bordered, hostabi::kSideTop), 0u);  // a width and no colour: black
   EXPECT_EQ(CellSideColor(bordered, hostabi::kSideLeft), 0x0000FFu);
   EXPECT_EQ(CellSideColor(bordered, hostabi::kSideRight), 0x00FF00u);
