@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/interlocked.h"
+
 namespace vl {
 namespace {
 
@@ -43,6 +45,14 @@ bool CFormatRecordSet::Equals(uintptr_t a, uintptr_t b) const {
   if (std::memcmp(&x, &y, kKeyPrefix) != 0) return false;
   const int n = FaceLength(x);
   return n == FaceLength(y) && std::memcmp(x.lfFaceName, y.lfFaceName, n * sizeof(char16_t)) == 0;
+}
+
+uint32_t CFormatRecordSet::AddRef() { return InterlockedIncrement(&m_refCount); }
+
+uint32_t CFormatRecordSet::Release() {
+  const uint32_t count = InterlockedDecrement(&m_refCount);
+  if (count == 0) delete this;
+  return count;
 }
 
 CFormatRecordSet::~CFormatRecordSet() {

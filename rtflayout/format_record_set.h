@@ -3,6 +3,10 @@
 // measure or draw with, made through a painter the first time and never
 // evicted; the fonts are released when the set is destroyed. Used by one
 // thread at a time (the document's lock).
+//
+// A set on the heap is reference counted (1 after construction): its node
+// list and every node measuring through it hold one reference, so a node
+// shared into another document never reaches a cache that is gone.
 #pragma once
 #include <cstdint>
 
@@ -19,6 +23,11 @@ class CFormatRecordSet final : public CHashMap {
   CFormatRecordSet() : CHashMap(kBucketCount, 3, 1) {}
   ~CFormatRecordSet() override;
 
+  // One more reference (interlocked); answers the new count.
+  uint32_t AddRef();
+  // One reference less; a set made with new destroys itself at 0.
+  uint32_t Release();
+
   // The font for the key (borrowed: the set keeps its reference). Without
   // an entry and without a painter: null, nothing made. Otherwise a new font
   // from the painter's font creation, given a copy of the key; null when
@@ -29,6 +38,9 @@ class CFormatRecordSet final : public CHashMap {
   // 28 bytes and the face name (up to its terminator).
   uint32_t Hash(uintptr_t key) const override;
   bool Equals(uintptr_t a, uintptr_t b) const override;
+
+ private:
+  uint32_t m_refCount = 1;
 };
 
 // The key hash over a LOGFONTW: h = (byte + h) XOR index over the 28 bytes

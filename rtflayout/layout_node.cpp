@@ -1,8 +1,24 @@
 #include "rtflayout/layout_node.h"
 
 #include "platform/interlocked.h"
+#include "rtflayout/layout_node_list.h"
 
 namespace vl {
+
+CLayoutNode::CLayoutNode(CLayoutNodeList* owner) : m_owner(nullptr) { SetOwner(owner); }
+
+CLayoutNode::~CLayoutNode() {
+  if (m_fontCache != nullptr) m_fontCache->Release();
+}
+
+void CLayoutNode::SetOwner(CLayoutNodeList* owner) {
+  m_owner = owner;
+  CFormatRecordSet* cache = owner != nullptr ? owner->FontCache() : nullptr;
+  if (cache == m_fontCache) return;
+  if (cache != nullptr) cache->AddRef();
+  if (m_fontCache != nullptr) m_fontCache->Release();
+  m_fontCache = cache;
+}
 
 uint32_t CLayoutNode::AddRef() { return InterlockedIncrement(&m_refCount); }
 

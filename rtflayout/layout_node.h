@@ -2,7 +2,7 @@
 // text with one character format, tabs, line breaks, pictures, table rows).
 // Each node is reference counted (1 after construction), belongs to the
 // node list it was made for (whose font cache it measures with), keeps its
-// character format and its text, and answers the line builder, the drawing
+// character and paragraph formats and its text, and answers the line builder, the drawing
 // and the display elements through the operations below, in this slot
 // order. The defaults answer 0, nothing or the empty string (WalkInner 1:
 // there is nothing inside to walk); each kind overrides what it does.
@@ -13,9 +13,11 @@
 #include "foundation/plain_string.h"
 #include "hostabi/layout.h"
 #include "platform/win_types.h"
+#include "rtflayout/paragraph_record.h"
 
 namespace vl {
 
+class CFormatRecordSet;
 class CLayoutNodeList;
 struct LineContext;
 struct LineGeometry;
@@ -101,20 +103,29 @@ class CLayoutNode {
   uint32_t RefCount() const;
 
   CLayoutNodeList* Owner() const { return m_owner; }
-  void SetOwner(CLayoutNodeList* owner) { m_owner = owner; }
+  // Moves the node to another list: it measures through that list's font
+  // cache from now on (the old cache's reference is released).
+  void SetOwner(CLayoutNodeList* owner);
+  // The font cache the node measures and draws with (the node holds a
+  // reference, so the cache outlives a list the node has left); or null.
+  CFormatRecordSet* FontCache() const { return m_fontCache; }
   const hostabi::CharacterRecord& CharFormat() const { return m_charFormat; }
   hostabi::CharacterRecord& CharFormat() { return m_charFormat; }
+  const ParagraphRecord& ParaFormat() const { return m_paraFormat; }
+  ParagraphRecord& ParaFormat() { return m_paraFormat; }
   const CPlainString& Text() const { return m_text; }
   CPlainString& Text() { return m_text; }
 
  protected:
-  explicit CLayoutNode(CLayoutNodeList* owner) : m_owner(owner) {}
-  ~CLayoutNode() = default;
+  explicit CLayoutNode(CLayoutNodeList* owner);
+  ~CLayoutNode();
 
  private:
   uint32_t m_refCount = 1;
   CLayoutNodeList* m_owner;
+  CFormatRecordSet* m_fontCache = nullptr;  // one reference, or null
   hostabi::CharacterRecord m_charFormat;
+  ParagraphRecord m_paraFormat;
   CPlainString m_text;  // null: empty
 };
 
