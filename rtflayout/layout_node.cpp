@@ -1,5 +1,7 @@
 #include "rtflayout/layout_node.h"
 
+#include <utility>
+
 #include "platform/interlocked.h"
 #include "rtflayout/layout_node_list.h"
 
@@ -9,6 +11,41 @@ CLayoutNode::CLayoutNode(CLayoutNodeList* owner) : m_owner(nullptr) { SetOwner(o
 
 CLayoutNode::~CLayoutNode() {
   if (m_fontCache != nullptr) m_fontCache->Release();
+}
+
+bool CLayoutNode::SetText(const char16_t* text, int32_t n) {
+  if (text == nullptr || n == 0) {
+    m_text.Free();
+    m_textLength = 0;
+    m_lineEndHint.store(0, std::memory_order_relaxed);
+    return true;
+  }
+  CPlainString copy;
+  if (n < 0 ? !copy.Set(text) : !copy.SetN(text, n)) return false;
+  m_text = std::move(copy);
+  m_textLength = m_text.Length();
+  m_lineEndHint.store(0, std::memory_order_relaxed);
+  return true;
+}
+
+int32_t CLayoutNode::NextLineEnd(int32_t start) const {
+  const int32_t length = m_textLength;
+  if (start < 0) start = -1;
+  if (start >= length - 1) return length;
+  const uint64_t hint = m_lineEndHint.load(std::memory_order_relaxed);
+  const auto from = static_cast<int32_t>(hint >> 32);
+  const auto at = static_cast<int32_t>(hint & 0xFFFFFFFFu);
+  // The search from `from` met no line end before `at`, so none lies
+  // between start and `at` either.
+  if (hint != 0 && start >= from && start < at) return at;
+  const char16_t* text = m_text.CStr();
+  int32_t i = start + 1;
+  while (i < length && text[i] != u'\n' && text[i] != u'\r') ++i;
+  if (start >= 0) {
+    m_lineEndHint.store(static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 | static_cast<uint32_t>(i),
+                        std::memory_order_relaxed);
+  }
+  return i;
 }
 
 void CLayoutNode::SetOwner(CLayoutNodeList* owner) {

@@ -7,6 +7,7 @@
 // order. The defaults answer 0, nothing or the empty string (WalkInner 1:
 // there is nothing inside to walk); each kind overrides what it does.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/dyn_array.h"
@@ -114,7 +115,16 @@ class CLayoutNode {
   const ParagraphRecord& ParaFormat() const { return m_paraFormat; }
   ParagraphRecord& ParaFormat() { return m_paraFormat; }
   const CPlainString& Text() const { return m_text; }
-  CPlainString& Text() { return m_text; }
+  // The text := n characters (-1: up to the terminator; null or 0: empty).
+  // False, the text unchanged, when memory is short.
+  bool SetText(const char16_t* text, int32_t n = -1);
+  // The text's length in characters, kept with it.
+  int32_t TextLength() const { return m_textLength; }
+  // The first position after start holding a line feed or a carriage
+  // return, else the text's length. The last answer is kept, so a layout
+  // walking a long text forward scans it once, not once per line; a node
+  // shared by documents on two threads keeps it consistent (one atomic word).
+  int32_t NextLineEnd(int32_t start) const;
 
  protected:
   explicit CLayoutNode(CLayoutNodeList* owner);
@@ -127,6 +137,10 @@ class CLayoutNode {
   hostabi::CharacterRecord m_charFormat;
   ParagraphRecord m_paraFormat;
   CPlainString m_text;  // null: empty
+  int32_t m_textLength = 0;
+  // The last NextLineEnd: its start (high word) and its answer (low word);
+  // 0 when there is none.
+  mutable std::atomic<uint64_t> m_lineEndHint{0};
 };
 
 }  // namespace vl

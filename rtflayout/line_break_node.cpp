@@ -10,7 +10,7 @@ namespace vl {
 CLineBreakNode* CLineBreakNode::New(CLayoutNodeList* owner) {
   auto* node = new (std::nothrow) CLineBreakNode(owner);
   if (node == nullptr) return nullptr;
-  if (!node->Text().SetChar(u'\n')) {
+  if (!node->SetText(u"\n", 1)) {
     node->Release();
     return nullptr;
   }

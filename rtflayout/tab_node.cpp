@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "foundation/ref_string.h"
 #include "rtflayout/line_context.h"
@@ -30,13 +31,11 @@ CTabNode* CTabNode::New(CLayoutNodeList* owner, int32_t tabs) {
   tabs = std::max(tabs, 1);
   auto* node = new (std::nothrow) CTabNode(owner, tabs);
   if (node == nullptr) return nullptr;
-  char16_t* text = node->Text().Reserve(tabs);
-  if (text == nullptr) {
+  const std::u16string tabText(static_cast<size_t>(tabs), u'\t');
+  if (!node->SetText(tabText.data(), tabs)) {
     node->Release();
     return nullptr;
   }
-  std::fill(text, text + tabs, u'\t');
-  text[tabs] = 0;
   return node;
 }
 

@@ -82,8 +82,6 @@ bool IsWordChar(char16_t c) {
   return mapped < 0x80 && IsAlnum(mapped);
 }
 
-bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r'; }
-
 }  // namespace
 
 CTextRunNode* CTextRunNode::New(CLayoutNodeList* owner) { return new (std::nothrow) CTextRunNode(owner); }
@@ -255,8 +253,8 @@ int32_t CTextRunNode::Layout(const LineContext* line, NodeSize* size, int32_t* p
   const int32_t remaining = line->remaining;
 
   // 4. A line end inside the part: the text before it, or a break in it.
-  for (int32_t k = 1; k < count; ++k) {
-    if (!IsLineEnd(text[start + k])) continue;
+  const int32_t k = NextLineEnd(start) - start;
+  if (k < count) {
     if (WidthUpTo(context, start, k, remaining) <= remaining) {
       *size = MeasurePart(context, start, k);
       *placed = k;
@@ -330,7 +328,7 @@ CTextRunNode* CTextRunNode::NewRunOver(const char16_t* text, int32_t count) {
   if (run == nullptr) return nullptr;
   run->CharFormat() = CharFormat();
   run->ParaFormat() = ParaFormat();
-  if (!run->Text().SetN(text, count)) {
+  if (!run->SetText(text, count)) {
     run->Release();
     return nullptr;
   }

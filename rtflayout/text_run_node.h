@@ -73,7 +73,7 @@ class CTextRunNode : public CLayoutNode {
   // (flags & 8 clear); between characters otherwise.
   int32_t FindBreak(hostabi::IGraphicsContext* context, int32_t start, int32_t count, int32_t width,
                     uint32_t flags);
-  int32_t Length() const { return Text().Length(); }
+  int32_t Length() const { return TextLength(); }
 
  protected:
   explicit CTextRunNode(CLayoutNodeList* owner) : CLayoutNode(owner) {}

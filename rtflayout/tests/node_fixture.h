@@ -68,7 +68,7 @@ class NodeTest : public ::testing::Test {
   }
   CTextRunNode* Run(const char16_t* text, int32_t twips = 240) {
     CTextRunNode* run = Keep(CTextRunNode::New(&list_), twips);
-    run->Text().Set(text);
+    run->SetText(text);
     return run;
   }
   // A line context at x with that much room, in word mode.

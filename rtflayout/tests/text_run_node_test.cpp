@@ -336,7 +336,7 @@ TEST_F(TextRunTest, ElementsHoldTheirPart) {
 TEST_F(TextRunTest, NodesKeepTheirFontCacheAfterTheirListIsGone) {
   auto* other = new CLayoutNodeList();
   CTextRunNode* run = CTextRunNode::New(other);
-  run->Text().Set(u"ab");
+  run->SetText(u"ab");
   CFormatRecordSet* cache = other->FontCache();
   cache->AddRef();
   delete other;  // the document and its list go; the run stays shared
