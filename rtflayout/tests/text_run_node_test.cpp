@@ -54,6 +54,7 @@ TEST_F(TextRunTest, LayoutAnswersHowMuchFits) {
       {u"aaaa bb", 20, 0, 2, 4, 2, 2, 20, 16},   // justified split: the whole room
       {u"ab", 100, 2, 2, 0, 0, 0, 0, 0},         // nothing left of the run
       {u"ab", 100, 99, 2, 0, 0, 0, 0, 0},        // a start beyond the text
+      {u"ab", 100, -5, 2, 0, 0, 2, 16, 16},      // a negative start: the run's start
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(std::u16string(c.text).size());
@@ -88,6 +89,41 @@ TEST_F(TextRunTest, CountLimitAndBreakFinding) {
   EXPECT_EQ(run->FindBreak(context_, 0, -1, 44, 0), 5);   // character mode
   EXPECT_EQ(run->FindBreak(context_, 0, 3, 1000, 2), 3);  // everything fits
   EXPECT_EQ(run->FindBreak(nullptr, 0, -1, 44, 2), 0);
+}
+
+// Walking a run with line feeds forward, as the line builder does, and
+// starting it over gives the same answers both times and wherever the
+// walk starts.
+TEST_F(TextRunTest, LineFeedsFoundWhereverTheLayoutStarts) {
+  CTextRunNode* run = Run(u"ab\ncd\r\nef gh\n");
+  struct Step {
+    int32_t start;
+    int32_t code;
+    int32_t placed;
+  };
+  const Step walk[] = {{0, 8, 2}, {2, 6, 1}, {3, 8, 2}, {5, 8, 1}, {6, 6, 1}, {7, 8, 5}, {12, 7, 1}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Step& step : walk) {
+      SCOPED_TRACE(step.start);
+      LineContext line = Line(1000, step.start);
+      NodeSize size{};
+      int32_t placed = -1;
+      EXPECT_EQ(run->Layout(&line, &size, &placed), step.code);
+      EXPECT_EQ(placed, step.placed);
+    }
+  }
+  for (int i = 6; i >= 0; --i) {
+    LineContext line = Line(1000, walk[i].start);
+    NodeSize size{};
+    int32_t placed = -1;
+    EXPECT_EQ(run->Layout(&line, &size, &placed), walk[i].code) << walk[i].start;
+  }
+  ASSERT_TRUE(run->SetText(u"abcd\nx"));  // a new text forgets what was found
+  LineContext line = Line(1000, 1);
+  NodeSize size{};
+  int32_t placed = -1;
+  EXPECT_EQ(run->Layout(&line, &size, &placed), 8);
+  EXPECT_EQ(placed, 3);
 }
 
 TEST_F(TextRunTest, LineSpacing) {
@@ -130,6 +166,8 @@ TEST_F(TextRunTest, FontQualityAdjusterAndSharedCache) {
   EXPECT_EQ(font.lfWeight, 700);
   EXPECT_EQ(std::u16string(font.lfFaceName), u"Arial");
   ASSERT_TRUE(run->MakeLogFont(ContextOn(DT_RASPRINTER), &font));
+  EXPECT_EQ(font.lfQuality, 3);
+  ASSERT_TRUE(run->MakeLogFont(ContextOn(DT_CHARSTREAM), &font));
   EXPECT_EQ(font.lfQuality, 3);
 
   // Two runs of one format make one font.
@@ -234,6 +272,7 @@ TEST_F(TextRunTest, Find) {
       {u"cat1", u"cat", 0, 1, 0, -1},        {u"concat cat", u"cat", 1, 0, 4, 7},
       {u"(cat)", u"cat", 1, 1, 0, 1},        {u"\u00e9cat", u"cat", 1, 1, 0, -1},
       {u"cat", u"cats", 1, 0, 0, -1},        {u"cat", u"cat", 1, 0, 50, -1},
+      {u"a cat", u"CAT", 0, 0, -7, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::u16string(c.text).size() * 100 + c.from);
