@@ -87,7 +87,7 @@ bool IsWordChar(char16_t c) {
 CTextRunNode* CTextRunNode::New(CLayoutNodeList* owner) { return new (std::nothrow) CTextRunNode(owner); }
 
 void* CTextRunNode::DeletingDestructor(uint32_t flags) {
-  this->~CTextRunNode();
+  this->CTextRunNode::~CTextRunNode();
   if (flags & 1) ::operator delete(this);
   return this;
 }
