@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <string>
 
 #include "foundation/ref_string.h"
 #include "rtflayout/line_context.h"
@@ -31,8 +30,10 @@ CTabNode* CTabNode::New(CLayoutNodeList* owner, int32_t tabs) {
   tabs = std::max(tabs, 1);
   auto* node = new (std::nothrow) CTabNode(owner, tabs);
   if (node == nullptr) return nullptr;
-  const std::u16string tabText(static_cast<size_t>(tabs), u'\t');
-  if (!node->SetText(tabText.data(), tabs)) {
+  CPlainString tabText;
+  char16_t* text = tabText.Reserve(tabs);
+  if (text != nullptr) std::fill(text, text + tabs, u'\t');
+  if (text == nullptr || !node->SetText(text, tabs)) {
     node->Release();
     return nullptr;
   }

@@ -89,6 +89,11 @@ TEST_F(TextRunTest, CountLimitAndBreakFinding) {
   EXPECT_EQ(run->FindBreak(context_, 0, -1, 44, 0), 5);   // character mode
   EXPECT_EQ(run->FindBreak(context_, 0, 3, 1000, 2), 3);  // everything fits
   EXPECT_EQ(run->FindBreak(nullptr, 0, -1, 44, 2), 0);
+  // Without a context nothing is measured: a zero size.
+  const NodeSize none = run->MeasurePart(nullptr, 0, -1);
+  EXPECT_EQ(none.width, 0);
+  EXPECT_EQ(none.height, 0);
+  EXPECT_EQ(run->MeasureText(context_, u"", 0).cx, 0);
 }
 
 // Walking a run with line feeds forward, as the line builder does, and
