@@ -30,7 +30,14 @@ function(vl_folder_tests folder)
     target_compile_definitions(${target} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                  VL_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                                  VL_CMAKE_COMMAND="${CMAKE_COMMAND}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "FONTCONFIG_FILE=${VL_FONTCONFIG_FILE};TZ=UTC;LC_ALL=C.UTF-8;VLHOST_FONT_METRICS=fixed;VL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+    # The environment is set on the discovered tests by a script of our own
+    # that ctest runs after the discovery's: handed to gtest_discover_tests
+    # as PROPERTIES, every variable but the first would become a property name.
+    set(environment "FONTCONFIG_FILE=${VL_FONTCONFIG_FILE};TZ=UTC;LC_ALL=C.UTF-8;VLHOST_FONT_METRICS=fixed;VL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${environment_script}
+         "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
   endforeach()
 endfunction()
