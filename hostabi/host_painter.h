@@ -17,6 +17,7 @@
 // (Release) unless said otherwise; slots the component does not call are
 // placeholders, declared with as many pointer-sized words as the host passes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win_types.h"
@@ -272,6 +273,26 @@ struct IHostImage {
   // are the web engine's and not read. 1 on success.
   virtual uint32_t SetSize(uintptr_t a, uint32_t zero1, const int32_t* size, uint32_t zero2) = 0;
 };
+
+// Image operation 33's save options as a picture element passes them: the
+// host's 44-byte record with its image word pointer-sized, so its size word
+// is this struct's size (44 on 32 bits, 48 on 64). Operation 33 accepts it,
+// as it accepts the 44-byte record, by its size word.
+struct ImageSaveOptions {
+  uint32_t size;         // 0: sizeof(ImageSaveOptions)
+  int32_t minusOne;      // 4: -1
+  COLORREF color;        // 8: 0x00FF00FF
+  uint32_t zero12[3];    // 12: 0, 0, 0
+  IHostImage* image;     // 24: the image saved
+  uint32_t value;        // what the image's operation 32 answered for (1, 1)
+  uint32_t zero;         // 0
+  uint8_t opaque;        // 255
+  uint8_t zeroByte;      // 0
+  uint8_t unset[2];
+  uint32_t zeroLast;     // 0
+};
+static_assert(offsetof(ImageSaveOptions, image) == 24);
+static_assert(sizeof(void*) != 4 || sizeof(ImageSaveOptions) == kImageSaveOptionsSize);
 
 // The painter. Slots 0-65 in the host's order; named slots are those the
 // component calls. Slots 14, 16, 18 and 26 carry the operations the RTF

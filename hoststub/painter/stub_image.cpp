@@ -202,8 +202,11 @@ std::vector<uint8_t> StubImage::BitmapFile() const {
 
 uint32_t StubImage::SaveBitmapFile(CByteBlob* blob, const void* options, uintptr_t) {
   if (blob == nullptr) return 0;
-  // The options are accepted by their size word and not read further.
-  if (options != nullptr && *static_cast<const uint32_t*>(options) != hostabi::kImageSaveOptionsSize) {
+  // The options are accepted by their size word (the host's 44-byte record
+  // or the pointer-sized one) and not read further.
+  const uint32_t optionsSize = options != nullptr ? *static_cast<const uint32_t*>(options) : 0;
+  if (options != nullptr && optionsSize != hostabi::kImageSaveOptionsSize &&
+      optionsSize != sizeof(hostabi::ImageSaveOptions)) {
     blob->Resize(0);
     return 0;
   }
