@@ -30,8 +30,11 @@ void CLineBuilder::LayOutNode(CLayoutNode* node, CLayoutNode* next) {
   while (m_ok) {
     int32_t placed = 0;
     const int32_t code = PlaceNode(node, next, position, &placed);
-    if (!PlacesAgain(code) || node->IsSplittable() == 0) return;
-    if (code != kLayoutRetry && placed <= 0) return;
+    // Any node that found no room is tried again on the new line (where it
+    // is placed, whole if need be); only a part of a splittable node moves
+    // the position on.
+    if (code == kLayoutRetry) continue;
+    if (!PlacesAgain(code) || node->IsSplittable() == 0 || placed <= 0) return;
     if (placed > INT32_MAX - position) return;
     position += placed;
   }
@@ -92,6 +95,9 @@ int32_t CLineBuilder::PlaceNode(CLayoutNode* node, CLayoutNode* next, int32_t po
   size.height = std::max(size.height, 0);
   size.descent = std::max(size.descent, 0);
   count = std::max(count, 0);
+  // A node that cannot be split is placed once: its item covers it to its
+  // end, whatever count it answered (a run of tabs wider than the room).
+  const int32_t partCount = node->IsSplittable() != 0 ? count : -1;
   CLayoutLine* current = m_line;
   switch (code) {
     case kLayoutFits:
@@ -99,16 +105,16 @@ int32_t CLineBuilder::PlaceNode(CLayoutNode* node, CLayoutNode* next, int32_t po
       return code;
     case kLayoutFitsContinue:
     case kLayoutStopBeforeBreak:
-      Append(node, position, count, size);
+      Append(node, position, partCount, size);
       *placed = count;
       return code;
     case kLayoutSplitLineFull:
-      Append(node, position, count, size);
+      Append(node, position, partCount, size);
       StartNewLine();
       *placed = count;
       return code;
     case kLayoutEndsLine:
-      Append(node, position, count, size);
+      Append(node, position, partCount, size);
       StartNewLine();
       *placed = count;
       return code;
@@ -129,7 +135,7 @@ int32_t CLineBuilder::PlaceNode(CLayoutNode* node, CLayoutNode* next, int32_t po
       *placed = 1;
       return kLayoutSplitLineFull;
     case kLayoutOwnLine: {
-      const int32_t own = count > 0 ? count : -1;
+      const int32_t own = count > 0 ? partCount : -1;
       if (!current->IsEmpty()) {
         if (current->ItemCount() == 1 && current->Items()[0].width == 0) current->itemHeight = size.height;
         StartNewLine();
@@ -144,7 +150,7 @@ int32_t CLineBuilder::PlaceNode(CLayoutNode* node, CLayoutNode* next, int32_t po
     case kLayoutBreakBefore:
     case kLayoutBreakBeforeLast:
       StartNewLine();
-      Append(node, position, count, size);
+      Append(node, position, partCount, size);
       *placed = count;
       return code;
     default:

@@ -39,6 +39,8 @@ class FakeNode final : public CLayoutNode {
   uint16_t alignment = 0;
   int32_t blank = 0;
   int32_t walkAnswer = 1;
+  int32_t spaceBefore = 0;
+  int32_t spaceAfter = 0;
   int32_t layoutCalls = 0;
   int32_t walks = 0;
   int32_t draws = 0;
@@ -58,6 +60,8 @@ class FakeNode final : public CLayoutNode {
   void Draw(hostabi::IGraphicsContext*, const RECT*, int32_t, int32_t) override { ++draws; }
   int32_t GetLength(int32_t, int32_t) override { return 1; }
   int32_t IsBlank() override { return blank; }
+  int32_t GetSpaceBefore(hostabi::IGraphicsContext*, int32_t, int32_t) override { return spaceBefore; }
+  int32_t GetSpaceAfter(hostabi::IGraphicsContext*, int32_t, int32_t) override { return spaceAfter; }
   uint16_t GetAlignment() override { return alignment; }
   int32_t WalkInner(ILineVisitor*, int32_t) override {
     ++walks;
@@ -90,6 +94,12 @@ class LineTest : public NodeTest {
 
 
  public:  // the cases of a table build their nodes through these
+  CLayoutNodeList* List() { return &list_; }
+  // A node of any kind, given a 12-point format and kept in the node list.
+  template <typename Node>
+  Node* Hold(Node* node) {
+    return Keep(node);
+  }
   // A fake node kept in the node list.
   FakeNode* Fake(const char* name, int32_t width, int32_t height = 16) {
     FakeNode* node = FakeNode::New(&list_, name, width, height);
