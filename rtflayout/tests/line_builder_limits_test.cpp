@@ -15,6 +15,7 @@
 #include "line_dump.h"
 #include "rtflayout/line_break_node.h"
 #include "rtflayout/line_visitors.h"
+#include "rtflayout/picture_node.h"
 #include "rtflayout/tab_node.h"
 
 namespace vl {
@@ -89,6 +90,13 @@ TEST_F(LineLimitsTest, EveryNodeKindEndsAndNothingIsLost) {
          t.Para(u"ab", p);
          t.Hold(CLineBreakNode::New(t.List()));
          t.Para(u"cd", p);
+       }},
+      {"pictures", [](LineLimitsTest& t, const Paragraph& p) {
+         for (int32_t goal : {0, 15, 1440}) {
+           CPictureNode* picture = t.Hold(CPictureNode::New(t.List()));
+           picture->Load(goal, goal, nullptr, 0, 0);
+           picture->ParaFormat().leftIndent = p.leftIndent;
+         }
        }},
       {"a node wider than any line", [](LineLimitsTest& t, const Paragraph&) { t.Fake("wide", 300); }},
       {"a node that never fits", [](LineLimitsTest& t, const Paragraph&) {
