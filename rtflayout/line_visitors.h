@@ -55,14 +55,13 @@ struct FindResult {
 // occurrence of the query (the first for 0 and 1).
 class CFindVisitor final : public ILineVisitor {
  public:
-  CFindVisitor(const hostabi::FindTextQuery* query, hostabi::IGraphicsContext* context)
-      : m_query(query), m_context(context) {}
+  // The context is not needed: nodes search their own text.
+  CFindVisitor(const hostabi::FindTextQuery* query, hostabi::IGraphicsContext*) : m_query(query) {}
   int32_t Visit(const LineGeometry* line, const hostabi::LineItem* item) override;
   const FindResult& Result() const { return m_result; }
 
  private:
   const hostabi::FindTextQuery* m_query;
-  hostabi::IGraphicsContext* m_context;
   FindResult m_result;
 };
 
