@@ -130,6 +130,8 @@ class LineTest : public NodeTest {
     for (const char16_t* p = node->GetText(); *p; ++p) {
       if (*p == u'\n') {
         name += "\\n";
+      } else if (*p == u'\t') {
+        name += "\\t";
       } else if (*p == 0x2022) {
         name += "*";
       } else if (*p < 0x80) {

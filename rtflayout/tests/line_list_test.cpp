@@ -11,6 +11,7 @@
 #include "rtflayout/line_builder.h"
 #include "rtflayout/line_finish.h"
 #include "rtflayout/line_geometry.h"
+#include "rtflayout/tab_node.h"
 
 namespace vl {
 namespace {
@@ -111,6 +112,29 @@ TEST_F(LineListTest, LaysNodesOutIntoLines) {
        "line 0 h0 sb0 sa0 d0 i0\n"
        "line 0 h16 sb0 sa0 d0 i0\n"
        "  wide 0+-1 x0 w300\n",
+       16},
+      {"a node that finds no room after other items goes whole onto a next line",
+       [&](LineListTest& t) {
+         t.Fake("ten", 10);
+         t.Fake("wide", 300);
+       },
+       200,
+       "line 0 h16 sb0 sa0 d0 i0\n"
+       "  ten 0+-1 x0 w10\n"
+       "line 16 h0 sb0 sa0 d0 i0\n"
+       "line 16 h16 sb0 sa0 d0 i0\n"
+       "  wide 0+-1 x0 w300\n",
+       32},
+      {"a run of tabs wider than the room is placed whole",
+       [&](LineListTest& t) {
+         t.Fake("ten", 10);
+         t.Hold(CTabNode::New(t.List(), 3));
+       },
+       100,
+       "line 0 h16 sb0 sa0 d0 i0\n"
+       "  ten 0+-1 x0 w10\n"
+       "  \"\\t\\t\\t\" 0+-1 x10 w134\n"
+       "line 16 h0 sb0 sa0 d0 i0\n",
        16},
       {"a list item after a blank item gets its indent and bullet",
        [&](LineListTest& t) {
