@@ -5,6 +5,7 @@
 
 #include "hoststub/painter/standard_modules.h"
 #include "hoststub/services/stub_host.h"
+#include "hoststub/webengine/web_engine.h"
 
 #define VL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -19,6 +20,12 @@ vl::hoststub::StandardModules& Modules() {
   return modules;
 }
 
+// The web-engine component "NRVWebKit" with its class "WebKitConfiguration".
+vl::hoststub::StubWebEngine& WebEngine() {
+  static vl::hoststub::StubWebEngine engine;
+  return engine;
+}
+
 // Destroyed when the module is unloaded, after the component that used it
 // (and before the modules it registers, which were made first).
 vl::hoststub::StubHost& Host() {
@@ -26,8 +33,13 @@ vl::hoststub::StubHost& Host() {
     if (on) {
       Modules().ClearOperations();
       Modules().RegisterOn(manager);
+      // The services the component handed the engine stay: the component
+      // hands them over once per process.
+      WebEngine().ClearCounts();
+      WebEngine().RegisterOn(manager);
     } else {
       vl::hoststub::StandardModules::RemoveFrom(manager);
+      vl::hoststub::StubWebEngine::RemoveFrom(manager);
     }
   });
   return host;
