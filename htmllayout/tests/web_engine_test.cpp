@@ -101,6 +101,11 @@ TEST_F(WebEngineTest, NothingOutsideTheBaseFolderIsRead) {
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].text, u"ok.png");
   }
+  // Nothing outside the folder was ever asked for.
+  const std::u16string inside = u"file://" + folder_.u16string() + u"/page/";
+  for (const std::u16string& address : modules_.Vm().RequestedAddresses())
+    EXPECT_EQ(address.compare(0, inside.size(), inside), 0) << std::string(address.begin(), address.end());
+  EXPECT_FALSE(modules_.Vm().RequestedAddresses().empty());
   // Without a base folder nothing is read.
   EXPECT_TRUE(Paint(u"<img src=\"ok.png\">", 300).Of("image").empty());
   // A style sheet from outside is ignored; one inside applies.
