@@ -3,6 +3,7 @@
 // its attach record, and the control entry of the tests and the front end.
 #include <cstdint>
 
+#include "hostabi/host_entry.h"
 #include "hoststub/painter/standard_modules.h"
 #include "hoststub/services/stub_host.h"
 #include "hoststub/webengine/web_engine.h"
@@ -48,6 +49,9 @@ vl::hoststub::StubHost& Host() {
 }  // namespace
 
 VL_EXPORT uintptr_t Execution(uint32_t code, uintptr_t number) {
+  // The component ends: the engine gives back the services it was handed
+  // while their code is still loaded.
+  if (code == vl::hostabi::kHostComponentEnds) WebEngine().DropHostServices();
   return Host().Execution(code, number);
 }
 

@@ -237,7 +237,9 @@ TEST_F(WebConfigurationTest, CreationFailsWithoutTheClassTheViewOrThePage) {
   EXPECT_EQ(std::vector<uint32_t>(request.words, request.words + 5), (std::vector<uint32_t>{42, 5, 1, 1, 5}));
   EXPECT_EQ(request.errorContext, &errorObject_);
 
-  SetUp();
+  manager_.RegisterClass(hostabi::kWebConfigurationClass, [this](const hoststub::ObjectRequest&) -> void* {
+    return static_cast<hostabi::IWebConfigurationObject*>(&object_);
+  });
   view_.page = nullptr;
   EXPECT_EQ(CWebConfiguration::Create(nullptr, 1), nullptr);
   EXPECT_EQ(object_.releases, 1);
