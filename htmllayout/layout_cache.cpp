@@ -91,8 +91,10 @@ void* CLayoutCache::DeletingDestructor(uint32_t flags) {
   return this;
 }
 
-CRefString CLayoutCache::KeyOf(std::u16string_view source, SIZE size) {
-  std::u16string key = u"{";
+std::u16string CLayoutCache::KeyText(std::u16string_view source, SIZE size) {
+  std::u16string key;
+  key.reserve(source.size() + 24);
+  key += u'{';
   AppendNumber(key, size.cx);
   key += u',';
   AppendNumber(key, size.cy);
@@ -102,13 +104,22 @@ CRefString CLayoutCache::KeyOf(std::u16string_view source, SIZE size) {
   // Parsers read U+0000 as U+FFFD; so do the key and the page.
   for (size_t i = start; i < key.size(); ++i)
     if (key[i] == 0) key[i] = u'\uFFFD';
+  return key;
+}
+
+CRefString CLayoutCache::KeyOf(std::u16string_view source, SIZE size) {
+  const std::u16string key = KeyText(source, size);
   CRefString text;
   if (key.size() > INT32_MAX / 2 || text.Assign(key.data(), static_cast<int32_t>(key.size())) != 0) return {};
   return text;
 }
 
 CLayoutCacheEntryList* CLayoutCache::ListOf(const CRefString& key) {
-  std::unique_ptr<CLayoutCacheEntryList>* list = map_.Find(key.IsNull() ? std::u16string_view() : key.View());
+  return ListOf(key.IsNull() ? std::u16string_view() : key.View());
+}
+
+CLayoutCacheEntryList* CLayoutCache::ListOf(std::u16string_view key) {
+  std::unique_ptr<CLayoutCacheEntryList>* list = map_.Find(key);
   return list != nullptr ? list->get() : nullptr;
 }
 
@@ -135,10 +146,9 @@ void CLayoutCache::HandOut(CLayoutCacheEntry& entry, CLayoutElementList* out, CL
 
 bool CLayoutCache::Lookup(std::u16string_view source, SIZE size, hostabi::IGraphicsContext* context,
                           CLayoutElementList* out, CLayoutCacheResult* result) {
-  const CRefString key = KeyOf(source, size);
-  if (key.IsNull()) return false;
+  const std::u16string key = KeyText(source, size);
   CacheLock lock;
-  CLayoutCacheEntryList* list = ListOf(key);
+  CLayoutCacheEntryList* list = ListOf(std::u16string_view(key));
   if (list == nullptr) return false;
   for (const std::unique_ptr<CLayoutCacheEntry>& entry : list->entries) {
     if (entry->context != nullptr && context != nullptr && entry->context->IsSameDevice(context) != 0) {

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,7 @@ class CLayoutCache final : public hostabi::IDeletingDestructor {
   // The key of a source at a size: "{width,height}" and the source, with
   // U+0000 as U+FFFD.
   static CRefString KeyOf(std::u16string_view source, SIZE size);
+  static std::u16string KeyText(std::u16string_view source, SIZE size);
 
   // The first entry of the key whose context is the same device as
   // `context`: its elements are appended to `out` (one reference each) and
@@ -100,6 +102,7 @@ class CLayoutCache final : public hostabi::IDeletingDestructor {
   // Test access (under the lock).
   CStringHashMap<std::unique_ptr<CLayoutCacheEntryList>>& Map() { return map_; }
   CLayoutCacheEntryList* ListOf(const CRefString& key);
+  CLayoutCacheEntryList* ListOf(std::u16string_view key);
 
  private:
   friend class CLayoutCacheHandle;
