@@ -171,7 +171,12 @@ TEST_F(WebEngineTest, HugeAndDeeplyNestedPagesAreLaidOut) {
   size_t cells = 0;
   for (const CanvasCall& text : Paint(table, 300).Of("text")) cells += text.text.size();
   EXPECT_EQ(cells, 100000u);
-  EXPECT_EQ(engine_.PaintCount(), 2);
+  // An image beyond the painting module's limits is missing, the rest drawn.
+  Write("wide.png", PngOfSize(40000, 1));
+  const LoggingCanvas wide = Paint(u"<img src=\"wide.png\"><p>after</p>", 300, FolderAddress());
+  EXPECT_TRUE(wide.Of("image").empty());
+  ASSERT_EQ(wide.Of("text").size(), 1u);
+  EXPECT_EQ(engine_.PaintCount(), 3);
 }
 
 TEST_F(WebEngineTest, WithoutTheServicesNoConfigurationIsMade) {
