@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "hoststub/webengine/engine_text.h"
 
@@ -139,7 +140,11 @@ litehtml::uint_ptr EngineContainer::create_font(const litehtml::tchar_t* faceNam
   const std::u16string face = FaceOf(faceName);
   std::memcpy(log.lfFaceName, face.data(), sizeof(char16_t) * std::min<size_t>(face.size(), LF_FACESIZE - 1));
   handle->SetLogFont(&log);
-  auto* font = new Font{handle, decoration, {0, 0, 0}};
+  auto* font = new (std::nothrow) Font{handle, decoration, {0, 0, 0}};
+  if (font == nullptr) {
+    handle->Release();
+    return 0;
+  }
   handle->GetMetrics(MeasuringCanvas(), &font->metrics);
   if (fm != nullptr) {
     fm->height = font->metrics.lineHeight;

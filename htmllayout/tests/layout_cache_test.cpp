@@ -97,6 +97,9 @@ TEST(LayoutCacheKeyTest, KeysAndBuckets) {
   // A zero inside the source is kept, as U+FFFD, with what follows it.
   const char16_t zero[] = u"a\0b";
   EXPECT_EQ(CLayoutCache::KeyOf(std::u16string_view(zero, 3), SIZE{1, 2}).View(), u"{1,2}a\uFFFDb");
+  const char16_t other[] = u"a\0c";
+  EXPECT_NE(CLayoutCache::KeyOf(std::u16string_view(zero, 3), SIZE{1, 2}).View(),
+            CLayoutCache::KeyOf(std::u16string_view(other, 3), SIZE{1, 2}).View());
   // No length limit: a 2 MB source gives a key of its length and more.
   const std::u16string big(1024 * 1024, u'x');
   EXPECT_EQ(CLayoutCache::KeyOf(big, kSize).Length(), int32_t(big.size() + 14));

@@ -24,6 +24,7 @@ class LoggingPage final : public hostabi::IWebPage {
   std::u16string base;
   hostabi::IWebCanvas* canvas = nullptr;
   uint32_t canvasRefs = 0;
+  hostabi::IHostPainter* canvasPainter = nullptr;
   RECT rect{};
   uint32_t refs = 1;
 
@@ -40,6 +41,7 @@ class LoggingPage final : public hostabi::IWebPage {
     operations.push_back(5);
     canvas = c;
     canvasRefs = static_cast<CWebCanvas*>(c)->RefCount();
+    canvasPainter = static_cast<CWebCanvas*>(c)->Painter();
     rect = r;
   }
   void Navigate(const char16_t* address) override {
@@ -264,6 +266,7 @@ TEST_F(WebConfigurationTest, PaintingUsesACanvasOfTheCall) {
   EXPECT_EQ(page_.rect.right, 300);
   EXPECT_EQ(page_.rect.bottom, 400);
   EXPECT_EQ(page_.canvasRefs, 1u);
+  EXPECT_EQ(page_.canvasPainter, painter_);
   const uint32_t after = painter_->AddRef() - 1;
   painter_->Release();
   EXPECT_EQ(after, before);
