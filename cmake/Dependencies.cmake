@@ -6,6 +6,9 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# The web-engine stand-in lays HTML out with litehtml (the Debian package's
+# target links gumbo and sets no include directory: <litehtml/litehtml.h>).
+find_package(litehtml REQUIRED)
 set(VL_PLATFORM_LIBS PkgConfig::ICU PkgConfig::FONTCONFIG PkgConfig::FREETYPE Threads::Threads ${CMAKE_DL_LIBS})
 if(VL_BUILD_TESTS)
   find_package(GTest REQUIRED)

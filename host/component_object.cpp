@@ -6,6 +6,7 @@
 #include "foundation/host_services.h"
 #include "foundation/xerror.h"
 #include "host/description_tables.h"
+#include "host/module_globals.h"
 #include "host/thread_id.h"
 #include "host/value_converter.h"
 #include "hostabi/host_value.h"
@@ -83,8 +84,8 @@ bool CComponentObject::ErrorFree() const {
 }
 
 void CComponentObject::ModuleTeardown() {
-  // The module's process-wide caches are torn down here once the module has
-  // any (the HTML layout-result cache).
+  // The module's process-wide caches: the HTML layout-result cache.
+  DestroyLayoutCache();
 }
 
 void CComponentObject::ResolveCodePage(const hostabi::HostValueRecord* value, int32_t charset,

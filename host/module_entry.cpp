@@ -9,6 +9,7 @@
 #include "host/host_import.h"
 #include "host/library_object.h"
 #include "host/module_globals.h"
+#include "platform/critical_section.h"
 
 namespace vl {
 namespace {
@@ -79,6 +80,7 @@ int32_t ModuleDllMain(void* module, uint32_t reason, void*) {
 int32_t InitLibrary(void* module) {
   gModuleHandle.store(module);
   gInitialised.store(1);
+  if (gLayoutCacheLock.load() == nullptr) gLayoutCacheLock.store(new (std::nothrow) CriticalSection);
   // A second call replaces the object; the module's reference on the old
   // one goes (others may still hold theirs).
   if (CLibraryObject* old = gLibraryObject.exchange(CLibraryObject::Create())) old->Release();
@@ -92,6 +94,9 @@ void TermLibrary() {
     DestroySink(sink);
     gAttachCount.store(0);
   }
+  // The cache goes before its lock.
+  DestroyLayoutCache();
+  delete gLayoutCacheLock.exchange(nullptr);
   gInitialised.store(0);
 }
 

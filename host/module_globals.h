@@ -8,7 +8,9 @@
 namespace vl {
 
 class CComponentEventSink;
+class CLayoutCache;
 class CLibraryObject;
+class CriticalSection;
 
 // The component's own module handle (bInitLibrary).
 extern std::atomic<void*> gModuleHandle;
@@ -20,5 +22,13 @@ extern std::atomic<CLibraryObject*> gLibraryObject;
 extern std::atomic<CComponentEventSink*> gEventSink;
 // Attaches not yet matched by a detach.
 extern std::atomic<uint32_t> gAttachCount;
+// The HTML layout-result cache (made by the first HTML layout) and its lock
+// (made by InitLibrary, deleted by TermLibrary).
+extern std::atomic<CLayoutCache*> gLayoutCache;
+extern std::atomic<CriticalSection*> gLayoutCacheLock;
+
+// Destroys the layout-result cache and clears gLayoutCache (under its
+// lock). The host boundary's default does nothing; HTML layout defines it.
+void DestroyLayoutCache();
 
 }  // namespace vl

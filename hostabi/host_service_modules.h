@@ -12,6 +12,8 @@ class CByteBlob;
 
 namespace vl::hostabi {
 
+struct HostValueRecord;
+
 inline constexpr uint32_t kUnicodeModuleFirst = 76;
 inline constexpr uint32_t kUnicodeModuleSecond = 59;
 inline constexpr const char* kUnicodeModuleName = "Tessily";
@@ -164,6 +166,130 @@ struct IVmModule {
   virtual void Placeholder50() = 0;
   virtual void Placeholder51() = 0;
   virtual void Release() = 0;  // 52: gives the module back
+  virtual void Placeholder53() = 0;
+  virtual void Placeholder54() = 0;
+  virtual void Placeholder55() = 0;
+  virtual void Placeholder56() = 0;
+  virtual void Placeholder57() = 0;
+  // 58: names the value that the next function call (72) answers into.
+  virtual void SetResult(HostValueRecord* result) = 0;
+  virtual void Placeholder59() = 0;
+  virtual void Placeholder60() = 0;
+  virtual void Placeholder61() = 0;
+  virtual void Placeholder62() = 0;
+  virtual void Placeholder63() = 0;
+  virtual void Placeholder64() = 0;
+  virtual void Placeholder65() = 0;
+  virtual void Placeholder66() = 0;
+  virtual void Placeholder67() = 0;
+  virtual void Placeholder68() = 0;
+  virtual void Placeholder69() = 0;
+  virtual void Placeholder70() = 0;
+  virtual void Placeholder71() = 0;
+  // 72: calls host function `function` of `family` with the arguments
+  // given since the last call (167); answers 0 when the call failed.
+  virtual uint32_t CallFunction(uint32_t family, uint32_t function, uint32_t a, uint32_t argumentCount,
+                                uint32_t b) = 0;
+  virtual void Placeholder73() = 0;
+  virtual void Placeholder74() = 0;
+  virtual void Placeholder75() = 0;
+  virtual void Placeholder76() = 0;
+  virtual void Placeholder77() = 0;
+  virtual void Placeholder78() = 0;
+  virtual void Placeholder79() = 0;
+  virtual void Placeholder80() = 0;
+  virtual void Placeholder81() = 0;
+  virtual void Placeholder82() = 0;
+  virtual void Placeholder83() = 0;
+  virtual void Placeholder84() = 0;
+  virtual void Placeholder85() = 0;
+  virtual void Placeholder86() = 0;
+  virtual void Placeholder87() = 0;
+  virtual void Placeholder88() = 0;
+  virtual void Placeholder89() = 0;
+  virtual void Placeholder90() = 0;
+  virtual void Placeholder91() = 0;
+  virtual void Placeholder92() = 0;
+  virtual void Placeholder93() = 0;
+  virtual void Placeholder94() = 0;
+  virtual void Placeholder95() = 0;
+  virtual void Placeholder96() = 0;
+  virtual void Placeholder97() = 0;
+  virtual void Placeholder98() = 0;
+  virtual void Placeholder99() = 0;
+  virtual void Placeholder100() = 0;
+  virtual void Placeholder101() = 0;
+  virtual void Placeholder102() = 0;
+  virtual void Placeholder103() = 0;
+  virtual void Placeholder104() = 0;
+  virtual void Placeholder105() = 0;
+  virtual void Placeholder106() = 0;
+  virtual void Placeholder107() = 0;
+  virtual void Placeholder108() = 0;
+  virtual void Placeholder109() = 0;
+  virtual void Placeholder110() = 0;
+  virtual void Placeholder111() = 0;
+  virtual void Placeholder112() = 0;
+  virtual void Placeholder113() = 0;
+  virtual void Placeholder114() = 0;
+  virtual void Placeholder115() = 0;
+  virtual void Placeholder116() = 0;
+  virtual void Placeholder117() = 0;
+  virtual void Placeholder118() = 0;
+  virtual void Placeholder119() = 0;
+  virtual void Placeholder120() = 0;
+  virtual void Placeholder121() = 0;
+  virtual void Placeholder122() = 0;
+  virtual void Placeholder123() = 0;
+  virtual void Placeholder124() = 0;
+  virtual void Placeholder125() = 0;
+  virtual void Placeholder126() = 0;
+  virtual void Placeholder127() = 0;
+  virtual void Placeholder128() = 0;
+  virtual void Placeholder129() = 0;
+  virtual void Placeholder130() = 0;
+  virtual void Placeholder131() = 0;
+  virtual void Placeholder132() = 0;
+  virtual void Placeholder133() = 0;
+  virtual void Placeholder134() = 0;
+  virtual void Placeholder135() = 0;
+  virtual void Placeholder136() = 0;
+  virtual void Placeholder137() = 0;
+  virtual void Placeholder138() = 0;
+  virtual void Placeholder139() = 0;
+  virtual void Placeholder140() = 0;
+  virtual void Placeholder141() = 0;
+  virtual void Placeholder142() = 0;
+  virtual void Placeholder143() = 0;
+  virtual void Placeholder144() = 0;
+  virtual void Placeholder145() = 0;
+  virtual void Placeholder146() = 0;
+  virtual void Placeholder147() = 0;
+  virtual void Placeholder148() = 0;
+  virtual void Placeholder149() = 0;
+  virtual void Placeholder150() = 0;
+  virtual void Placeholder151() = 0;
+  virtual void Placeholder152() = 0;
+  virtual void Placeholder153() = 0;
+  virtual void Placeholder154() = 0;
+  virtual void Placeholder155() = 0;
+  virtual void Placeholder156() = 0;
+  virtual void Placeholder157() = 0;
+  virtual void Placeholder158() = 0;
+  virtual void Placeholder159() = 0;
+  virtual void Placeholder160() = 0;
+  virtual void Placeholder161() = 0;
+  virtual void Placeholder162() = 0;
+  virtual void Placeholder163() = 0;
+  virtual void Placeholder164() = 0;
+  virtual void Placeholder165() = 0;
+  virtual void Placeholder166() = 0;
+  // 167: adds a text argument for the next call.
+  virtual void PushText(const char16_t* text, uint32_t flags) = 0;
 };
+
+// The host function of family 8 that converts a page's base address.
+inline constexpr uint32_t kVmAddressFamily = 8;
+inline constexpr uint32_t kVmAddressFunction = 297;
 
 }  // namespace vl::hostabi

@@ -3,8 +3,10 @@
 // its attach record, and the control entry of the tests and the front end.
 #include <cstdint>
 
+#include "hostabi/host_entry.h"
 #include "hoststub/painter/standard_modules.h"
 #include "hoststub/services/stub_host.h"
+#include "hoststub/webengine/web_engine.h"
 
 #define VL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -19,6 +21,12 @@ vl::hoststub::StandardModules& Modules() {
   return modules;
 }
 
+// The web-engine component "NRVWebKit" with its class "WebKitConfiguration".
+vl::hoststub::StubWebEngine& WebEngine() {
+  static vl::hoststub::StubWebEngine engine;
+  return engine;
+}
+
 // Destroyed when the module is unloaded, after the component that used it
 // (and before the modules it registers, which were made first).
 vl::hoststub::StubHost& Host() {
@@ -26,8 +34,13 @@ vl::hoststub::StubHost& Host() {
     if (on) {
       Modules().ClearOperations();
       Modules().RegisterOn(manager);
+      // The services the component handed the engine stay: the component
+      // hands them over once per process.
+      WebEngine().ClearCounts();
+      WebEngine().RegisterOn(manager);
     } else {
       vl::hoststub::StandardModules::RemoveFrom(manager);
+      vl::hoststub::StubWebEngine::RemoveFrom(manager);
     }
   });
   return host;
@@ -36,6 +49,9 @@ vl::hoststub::StubHost& Host() {
 }  // namespace
 
 VL_EXPORT uintptr_t Execution(uint32_t code, uintptr_t number) {
+  // The component ends: the engine gives back the services it was handed
+  // while their code is still loaded.
+  if (code == vl::hostabi::kHostComponentEnds) WebEngine().DropHostServices();
   return Host().Execution(code, number);
 }
 

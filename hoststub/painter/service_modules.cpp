@@ -100,14 +100,72 @@ hostabi::IHostModuleService* StubUnicodeModule::GetService() {
 
 void StubVmModule::Trap(int slot) { TrapUnusedSlot("VM", slot); }
 
+void StubVmModule::ClearOperations() {
+  log_.Clear();
+  std::lock_guard lock(mutex_);
+  addresses_.clear();
+  addressFunction_ = nullptr;
+}
+
 const hostabi::VmCallResult* StubVmModule::Request(hostabi::VmResourceRequest* request) {
   Note(11);
+  if (request != nullptr && request->address != nullptr) {
+    std::lock_guard lock(mutex_);
+    addresses_.emplace_back(request->address);
+  }
   if (request == nullptr || request->size != hostabi::kVmResourceRequestSize || request->address == nullptr ||
       request->buffer == nullptr)
     return nullptr;
   std::string path;
   if (!FilePathOf(request->address, &path)) return nullptr;
   return ReadResource(path, request->buffer) ? &kServed : nullptr;
+}
+
+}  // namespace vl::hoststub
+
+namespace vl::hoststub {
+
+void StubVmModule::SetAddressFunction(AddressFunction function) {
+  std::lock_guard lock(mutex_);
+  addressFunction_ = std::move(function);
+}
+
+std::vector<std::u16string> StubVmModule::RequestedAddresses() const {
+  std::lock_guard lock(mutex_);
+  return addresses_;
+}
+
+void StubVmModule::PushText(const char16_t* text, uint32_t) {
+  Note(167);
+  std::lock_guard lock(mutex_);
+  argument_ = text != nullptr ? text : u"";
+}
+
+void StubVmModule::SetResult(hostabi::HostValueRecord* result) {
+  Note(58);
+  std::lock_guard lock(mutex_);
+  result_ = result;
+}
+
+uint32_t StubVmModule::CallFunction(uint32_t family, uint32_t function, uint32_t, uint32_t, uint32_t) {
+  Note(72);
+  hostabi::HostValueRecord* result;
+  std::u16string argument;
+  AddressFunction custom;
+  {
+    std::lock_guard lock(mutex_);
+    result = result_;
+    argument = std::move(argument_);
+    argument_.clear();
+    result_ = nullptr;
+    custom = addressFunction_;
+  }
+  if (family != hostabi::kVmAddressFamily || function != hostabi::kVmAddressFunction || result == nullptr ||
+      result->converter.table == nullptr)
+    return 0;
+  if (custom) return custom(argument, result);
+  // The result holder is the caller's value: its own class stores the text.
+  return result->converter.table->setWide(&result->converter, argument.c_str()) == hostabi::kValueOk ? 1 : 0;
 }
 
 }  // namespace vl::hoststub
