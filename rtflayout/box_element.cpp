@@ -5,13 +5,6 @@
 #include "rtflayout/system_colors.h"
 
 namespace vl {
-namespace {
-
-bool SameBorder(const TableBorderDef& a, const TableBorderDef& b) {
-  return a.width == b.width && a.style == b.style && a.spacing == b.spacing && a.colorIndex == b.colorIndex;
-}
-
-}  // namespace
 
 CRtfBoxElement* CRtfBoxElement::New(CLayoutNode* row, const TableCellDefinition& cell, const RECT& rect) {
   const hostabi::LineItem item{row, 0, -1, 0, 0, 0, 0, 0};
@@ -34,8 +27,7 @@ COLORREF CRtfBoxElement::GetFillColor() {
 }
 
 int32_t CRtfBoxElement::IsUniform() {
-  const TableBorderDef* b = m_cell.def.borders;
-  return SameBorder(b[0], b[1]) && SameBorder(b[0], b[2]) && SameBorder(b[0], b[3]) ? 1 : 0;
+  return CellBordersUniform(m_cell.def) ? 1 : 0;
 }
 
 int32_t CRtfBoxElement::GetBorderWidth(int32_t side) {

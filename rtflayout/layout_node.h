@@ -39,6 +39,10 @@ struct NodePosition {
 // What a walk over laid-out lines calls for every item: 1 goes on, 0 stops.
 struct ILineVisitor {
   virtual int32_t Visit(const LineGeometry* line, const hostabi::LineItem* item) = 0;
+  // The context the walk measures on, or null: nodes with lines of their
+  // own (table rows) lay them out on it first when they were laid out on
+  // another device.
+  virtual hostabi::IGraphicsContext* Context() const { return nullptr; }
 };
 
 class CLayoutNode {

@@ -73,6 +73,7 @@ class CMatchRectVisitor final : public ILineVisitor {
   CMatchRectVisitor(const FindResult& match, hostabi::IGraphicsContext* context, CDynArray* rects)
       : m_match(match), m_context(context), m_rects(rects) {}
   int32_t Visit(const LineGeometry* line, const hostabi::LineItem* item) override;
+  hostabi::IGraphicsContext* Context() const override { return m_context; }
   bool Inside() const { return m_inside; }
 
  private:

@@ -4,6 +4,19 @@
 
 namespace vl {
 
+namespace {
+
+bool SameBorder(const TableBorderDef& a, const TableBorderDef& b) {
+  return a.width == b.width && a.style == b.style && a.spacing == b.spacing && a.colorIndex == b.colorIndex;
+}
+
+}  // namespace
+
+bool CellBordersUniform(const TableCellDef& def) {
+  const TableBorderDef* b = def.borders;
+  return SameBorder(b[0], b[1]) && SameBorder(b[0], b[2]) && SameBorder(b[0], b[3]);
+}
+
 bool HasCellBackground(const TableCellDefinition& cell) { return cell.def.backgroundIndex != -1; }
 
 const TableBorderDef* CellSideBorder(const TableCellDefinition& cell, int32_t side) {

@@ -18,6 +18,9 @@ struct TableCellDefinition {
   int32_t pendingPattern = -1;
 };
 
+// Whether the four borders agree in width, style, spacing and colour index.
+bool CellBordersUniform(const TableCellDef& def);
+
 // Whether the cell has a background pattern colour.
 bool HasCellBackground(const TableCellDefinition& cell);
 
