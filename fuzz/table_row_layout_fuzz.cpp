@@ -1,0 +1,149 @@
+// Table rows from arbitrary RTF: the tokenizer feeds the table sink, whose
+// events build rows as the layout sink does (a run per flushed text in a
+// table, cells ended, centred rows, definitions with colours resolved
+// against a small table). The rows are then laid out at 600 px on a 96-dpi
+// context and at 3000 px on a 600-dpi one, drawn, walked for elements and
+// for a fit count, whatever sizes the definitions give. Nothing may crash,
+// hang or read outside the input or the colour table.
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/host_services.h"
+#include "hoststub/painter/font_metrics_mode.h"
+#include "hoststub/painter/standard_modules.h"
+#include "hoststub/painter/stub_painter.h"
+#include "hoststub/services/stub_module_manager.h"
+#include "platform/gdi.h"
+#include "richtext/rtf_event_recorder.h"
+#include "richtext/rtf_text_tokenizer.h"
+#include "rtflayout/gdi_context.h"
+#include "rtflayout/layout_node_list.h"
+#include "rtflayout/line_list.h"
+#include "rtflayout/line_visitors.h"
+#include "rtflayout/rtf_table_sink.h"
+#include "rtflayout/table_row_node.h"
+#include "rtflayout/text_run_node.h"
+
+namespace {
+
+constexpr int32_t kMaxNodes = 4096;
+const uint32_t kColors[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+
+struct Host {
+  Host() {
+    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kFixed);
+    vl::SetScreenResolution(96);
+    modules.RegisterOn(manager);
+    vl::gHostModuleManager.store(&manager);
+    screenDC = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
+    printerDC = vl::CreateDeviceMemoryDC(vl::DT_RASPRINTER, 600, 600);
+    screen = vl::CGdiContext::FromDC(screenDC, -1, -1, nullptr);
+    printer = vl::CGdiContext::FromDC(printerDC, -1, -1, nullptr);
+  }
+  vl::hoststub::StubModuleManager manager;
+  vl::hoststub::StandardModules modules;
+  vl::HDC screenDC = nullptr;  // kept for the process's life, like the contexts
+  vl::HDC printerDC = nullptr;
+  vl::CGdiContext* screen = nullptr;
+  vl::CGdiContext* printer = nullptr;
+};
+
+// The layout sink's part in building rows, with a text run of one letter
+// standing for every flushed text.
+class RowBuilder final : public vl::ITableEvents {
+ public:
+  explicit RowBuilder(vl::CLayoutNodeList* list) : m_list(list) {}
+
+  void* DeletingDestructor(uint32_t) override { return this; }
+  void SetCellGeometry(int32_t, int32_t) override {}
+  void GetPosition(int32_t* pair) override { pair[0] = pair[1] = 0; }
+  void FlushText() override {
+    if (!m_inTable || m_last == nullptr || m_nodes >= kMaxNodes) return;
+    vl::CTextRunNode* run = vl::CTextRunNode::New(m_list);
+    if (run == nullptr) return;
+    run->SetText(m_nodes % 3 == 0 ? u"ab cd" : u"x");
+    vl::CTableRowNode* row = m_current != nullptr ? m_current : m_last;
+    if (!row->AddNode(run)) run->Release();
+    ++m_nodes;
+  }
+  void Placeholder4() override {}
+  void ApplyRowDefinition(const vl::TableRowDef& row, std::span<const vl::TableCellDef> cells) override {
+    if (m_current != nullptr) m_current->ApplyDefinition(row, cells, kColors);
+    m_current = nullptr;
+  }
+  void RowEvent(int32_t start, int32_t code) override {
+    if (start != 0 && code == vl::kTableRowByDefinition && m_last != nullptr && m_last->HoldsNoContent())
+      m_last->MarkEmpty();
+    if (start == 0 || m_list->Count() >= kMaxNodes) return;
+    vl::CTableRowNode* row = vl::CTableRowNode::New(m_list);
+    if (row == nullptr) return;
+    if (!m_list->Append(row)) {
+      row->Release();
+      return;
+    }
+    m_current = m_last = row;
+  }
+  void CellEnd(int32_t index) override {
+    if (m_current != nullptr) {
+      m_current->EndCell();
+    } else if (m_last != nullptr) {
+      m_last->EndCellAt(index);
+    }
+  }
+  void InTable() override { m_inTable = true; }
+  void CentredRow() override {
+    if (m_current != nullptr) m_current->SetCentred();
+  }
+
+ private:
+  vl::CLayoutNodeList* m_list;
+  vl::CTableRowNode* m_current = nullptr;
+  vl::CTableRowNode* m_last = nullptr;
+  bool m_inTable = false;
+  int32_t m_nodes = 0;
+};
+
+void Exercise(vl::CLayoutNodeList& list, vl::hostabi::IGraphicsContext* context, int32_t width) {
+  vl::CLineList lines;
+  lines.LayOut(list.Nodes(), context, width);
+  vl::CDrawVisitor draw(context, 0, 0, 1 << 20);
+  lines.Walk(&draw, 0);
+  vl::CFitCountVisitor fit(1 << 20);
+  lines.Walk(&fit, 1);
+  vl::CDynArrayOf<vl::hostabi::ILayoutElement*> elements{16};
+  vl::CElementVisitor visitor(&elements, context, 0, 0, 0);
+  lines.Walk(&visitor, 0);
+  for (vl::hostabi::ILayoutElement* element : elements) element->Release();
+  static_cast<vl::hoststub::StubPainter*>(context->GetPainter())->ClearCalls();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Host host;
+  if (size > (1u << 20)) return 0;
+  vl::CLayoutNodeList list;
+  {
+    RowBuilder rows(&list);
+    vl::CRtfTableSink table;
+    table.SetTableEvents(&rows);
+    vl::CRtfEventRecorder::Options options;
+    options.record = false;
+    vl::CRtfEventRecorder next(options);
+    vl::CRtfTextTokenizer tok;
+    tok.AddSink(&table);
+    tok.AddSink(&next);
+    tok.SetMemoryLimit(64u << 20);
+    tok.AttachBytes(data, static_cast<uint32_t>(size));
+    if (tok.Begin() && tok.Run()) tok.End();
+  }
+  Exercise(list, host.screen, 600);
+  Exercise(list, host.printer, 3000);
+  Exercise(list, host.screen, 600);  // back on the first device
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    auto* row = static_cast<vl::CTableRowNode*>(list.At(i));
+    if (row->GetLength(0, -1) < 1 || row->GetText() == nullptr) __builtin_trap();
+  }
+  list.ReleaseNodes();
+  return 0;
+}
