@@ -220,6 +220,7 @@ int32_t CTableRowNode::ContentWidthTwips(int32_t index) const {
 
 void CTableRowNode::CellRectangles(hostabi::IGraphicsContext* context, CDynArrayOf<TableCellRects>* rects) const {
   if (rects == nullptr) return;
+  std::lock_guard lock(m_lock);
   rects->RemoveAll();
   if (context == nullptr || m_cells.Count() == 0) return;
   if (!rects->ReserveMore(m_cells.Count())) return;
