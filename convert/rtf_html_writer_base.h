@@ -231,9 +231,14 @@ class CRtfHtmlWriterBase : public IRtfSink {
   // The selected font had \fcharset; 0 before a font is selected.
   int32_t fontHasCharset = 0;
 
+  // Converts units that each carry one byte (RtfUnitToByte) from the code
+  // page into out: every byte is converted, and a byte that has no
+  // character there becomes U+FFFD; without a converter for the code page
+  // the bytes keep their 1252 meaning.
+  void DecodeBytes(const std::u16string& units, uint32_t codePage, std::u16string& out) const;
+
  private:
   void AddFontEntry(const char16_t* text);
-  void DecodeBytes(const std::u16string& units, uint32_t codePage, std::u16string& out) const;
   // FlushPendingBytes when there are bytes.
   void ConvertPendingBytes();
   // What the host's code page makes of a byte below 128.
