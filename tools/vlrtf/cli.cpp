@@ -1,5 +1,7 @@
 #include "tools/vlrtf/cli.h"
 
+#include "tools/vlrtf/output_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,6 +60,12 @@ std::string ToUtf8(std::u16string_view text) {
   std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
   if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), n, out.data(), bytes, nullptr, nullptr);
   return out;
+}
+
+int WriteResult(const std::string& out, std::string_view bytes) {
+  std::string reason;
+  if (WriteOutputFile(out, bytes, &reason)) return 0;
+  return ReportFailure("cannot write " + out + ": " + reason);
 }
 
 std::string InputName(const std::string& path) { return path == "-" ? "standard input" : path; }

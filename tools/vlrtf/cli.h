@@ -36,6 +36,11 @@ bool ParseNumber(const std::string& text, uint32_t* out);
 
 std::string ToUtf8(std::u16string_view text);
 
+// Writes a result to OUT ('-': standard output) through a work file that
+// replaces OUT only once complete (output_file.h); 0, or the exit code
+// after "vlrtf: cannot write OUT: why" on stderr.
+int WriteResult(const std::string& out, std::string_view bytes);
+
 // How messages name an input: "standard input" for "-", else the path.
 std::string InputName(const std::string& path);
 

@@ -383,10 +383,7 @@ class Job {
     // The component answers a text that is no RTF with an empty result.
     if (c_.input == Input::kRtf && output.empty() && !input.empty() && !OpensRtfDocument(input))
       return ReportFailure(InputName(o_.in) + " is not an RTF document");
-    std::string reason;
-    if (!WriteOutputFile(o_.out, output, &reason))
-      return ReportFailure("cannot write " + o_.out + ": " + reason);
-    return kExitOk;
+    return WriteResult(o_.out, output);
   }
 
   const Conversion& c_;

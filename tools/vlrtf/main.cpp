@@ -9,6 +9,7 @@
 #include "tools/vlrtf/export_command.h"
 #include "tools/vlrtf/host_commands.h"
 #include "tools/vlrtf/html_tree_command.h"
+#include "tools/vlrtf/layout_command.h"
 #include "tools/vlrtf/library_dir.h"
 #include "tools/vlrtf/rtfcopy_command.h"
 #include "tools/vlrtf/tokens_command.h"
@@ -49,6 +50,10 @@ constexpr Command kCommands[] = {
      [] { return std::string(vl::vlrtf::kHtmlTreeHelp); }, vl::vlrtf::RunHtmlTreeCommand},
     {"rtfcopy", "what the range-copy filter copies of an RTF document", vl::vlrtf::kRtfCopyUsage,
      [] { return std::string(vl::vlrtf::kRtfCopyHelp); }, vl::vlrtf::RunRtfCopyCommand},
+    {"layout", "RTF laid out into pages of display elements (dump, PNG)", vl::vlrtf::kLayoutUsage,
+     [] { return std::string(vl::vlrtf::kLayoutHelp); }, vl::vlrtf::RunLayoutCommand},
+    {"find", "where a text lies in the laid-out RTF", vl::vlrtf::kFindUsage,
+     [] { return std::string(vl::vlrtf::kFindHelp); }, vl::vlrtf::RunFindCommand},
     {"tokens", "the RTF tokenizer's events, one a line", vl::vlrtf::kTokensUsage,
      [] { return std::string(vl::vlrtf::kTokensHelp); }, vl::vlrtf::RunTokensCommand},
 };
