@@ -8,6 +8,7 @@
 #include "rtflayout/layout_node.h"
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/line_break_node.h"
+#include "rtflayout/picture_node.h"
 #include "rtflayout/tab_node.h"
 #include "rtflayout/text_run_node.h"
 
@@ -22,6 +23,14 @@ COLORREF ColorRefOf(int32_t rgb) {
 // n x factor, kept within int32 (sizes and spacings come from the document).
 int32_t SaturatedTimes(int32_t n, int32_t factor) {
   const int64_t v = static_cast<int64_t>(n) * factor;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// value x percent / 100, kept within int32.
+int32_t ScaledBy(int32_t value, int32_t percent) {
+  const int64_t v = static_cast<int64_t>(value) * percent / 100;
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
@@ -331,14 +340,33 @@ int32_t CRtfLayoutSink::OnControlWord(const char* name, int32_t parameter, int32
 int32_t CRtfLayoutSink::OnPictureData(const char* data, int32_t length, int64_t position) {
   // The tokenizer's position lies just after the first digit of the data.
   m_picturePosition = position > 0 ? position - 1 : 0;
-  m_picture.assign(data != nullptr && length > 0 ? data : "", length > 0 ? static_cast<size_t>(length) : 0);
+  if (data != nullptr && length > 0) {
+    m_picture.assign(data, static_cast<size_t>(length));
+  } else {
+    m_picture.clear();
+  }
   return 1;
 }
 
 void CRtfLayoutSink::EndPicture() {
-  // Pictures are read but not laid out yet: the picture's group leaves no node.
-  std::string().swap(m_picture);
+  // The goal size, scaled; a picture without one takes its own size in
+  // pixels (15 twips each at 96 dpi).
+  const int32_t goalWidth = m_picwgoal != 0 ? m_picwgoal : SaturatedTimes(m_picw, 15);
+  const int32_t goalHeight = m_pichgoal != 0 ? m_pichgoal : SaturatedTimes(m_pich, 15);
+  const int32_t width = ScaledBy(goalWidth, m_picscalex);
+  const int32_t height = ScaledBy(goalHeight, m_picscaley);
   m_picscalex = m_picscaley = 100;
+  if (CPictureNode* picture = CPictureNode::New(m_target)) {
+    picture->Load(width, height, reinterpret_cast<const uint8_t*>(m_picture.c_str()),
+                  static_cast<int32_t>(m_picture.size()), m_picturePosition);
+    picture->ParaFormat() = CurrentParagraphRecord();
+    Append(picture);
+  }
+  m_text.clear();
+  m_bytes.clear();
+  m_runStarted = false;
+  std::string().swap(m_picture);
+  St().pictureFlag = 0;
 }
 
 int32_t CRtfLayoutSink::OnGroupEnd(const RtfState* restored) {

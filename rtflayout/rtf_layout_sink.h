@@ -2,7 +2,7 @@
 // RTF-to-HTML writer's reading of fonts, colours, character and paragraph
 // formats, tab stops and special characters, writes no markup, and turns
 // the text into layout nodes appended to a node list: text runs of one
-// format each, tab nodes, line-break nodes for page breaks.
+// format each, tab nodes, line-break nodes for page breaks, picture nodes.
 //
 // Text bytes are collected and converted in the code page of the current
 // font's character set just before anything else joins the run, so that

@@ -9,6 +9,7 @@
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/paragraph_record.h"
 #include "rtflayout/rtf_node_parse.h"
+#include "rtflayout/picture_node.h"
 #include "rtflayout/tab_node.h"
 
 namespace vl {
@@ -171,9 +172,31 @@ TEST(RtfLayoutSink, TableCellsReadInOrder) {
   EXPECT_EQ(border.Describe(), (Texts{u"a", u"tab:\t", u"b", u"\n"}));
 }
 
-TEST(RtfLayoutSink, PicturesLeaveTheTextAroundThemWhole) {
-  Parsed p("{\\rtf1 a{\\pict\\picwgoal1440\\picscalex50\\pngblip 89504e47}b}");
-  EXPECT_EQ(p.Describe(), (Texts{u"a", u"b"}));
+TEST(RtfLayoutSink, PicturesTakeTheirScaledGoalSize) {
+  const struct {
+    const char* rtf;
+    int32_t width, height;
+  } cases[] = {
+      {"{\\rtf1 a{\\pict\\picwgoal1440\\pichgoal720\\picscalex50\\pngblip 89504e47}b}", 720, 720},
+      {"{\\rtf1 a{\\pict\\picw24\\pich16\\pngblip 00}b}", 360, 240},
+      {"{\\rtf1 a{\\pict\\picwgoal2147483647\\picscalex2147483647 00}b}", INT32_MAX, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    Parsed p(c.rtf);
+    ASSERT_EQ(p.Describe(), (Texts{u"a", u"", u"b"}));
+    auto* picture = static_cast<CPictureNode*>(p.At(1));
+    EXPECT_EQ(picture->GoalWidth(), c.width);
+    EXPECT_EQ(picture->GoalHeight(), c.height);
+    EXPECT_EQ(picture->GetLength(0, -1), 1);
+  }
+  // The source position covers exactly the hexadecimal data.
+  const std::string rtf = "{\\rtf1{\\pict\\pngblip 0a0b}}";
+  Parsed p(rtf);
+  ASSERT_EQ(p.Count(), 1);
+  const PictureContent& content = static_cast<CPictureNode*>(p.At(0))->Content();
+  EXPECT_EQ(content.sourcePosition, static_cast<int64_t>(rtf.find("0a0b")));
+  EXPECT_EQ(content.hexLength, 4);
 }
 
 TEST(RtfLayoutSink, SaturatedValuesAreClamped) {
