@@ -28,7 +28,7 @@ std::string ReportRtf() {
       "The layout engine breaks each paragraph into lines at the page width and measures every run. ";
   for (int page = 0; page < 100; ++page) {
     rtf += "\\pard\\sb240\\f0\\fs28\\b Section " + std::to_string(page + 1) + "\\b0\\par\n";
-    for (int p = 0; p < 4; ++p)
+    for (int p = 0; p < 12; ++p)
       rtf += "\\pard\\qj\\f1\\fs22 " + words + words + "{\\i italic words} and {\\cf2\\b red bold} " + words + words +
              words + "\\par\n";
     rtf += "\\trowd\\cellx4000\\cellx8000\\pard\\intbl\\f0\\fs20 Item\\cell Value\\cell\\row\n";
@@ -79,7 +79,7 @@ void BM_FirstLayout(benchmark::State& state) {
   Setup& setup = TheSetup();
   for (auto _ : state) {
     vl::hostabi::ILayoutBlock* document = setup.NewDocument();
-    const SIZE size{kWidth, kHeight};
+    const vl::SIZE size{kWidth, kHeight};
     benchmark::DoNotOptimize(document->Layout(setup.Context(), &size));
     document->Release();
   }
@@ -91,7 +91,7 @@ void BM_PagingByClone(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     vl::hostabi::ILayoutBlock* current = setup.NewDocument();
-    const SIZE size{kWidth, kHeight};
+    const vl::SIZE size{kWidth, kHeight};
     pages = 0;
     while (current->Layout(setup.Context(), &size) == 1 && current->GetContentHeight(setup.Context(), kWidth) > 0) {
       const int32_t n = current->CountFitting(setup.Context(), &size);

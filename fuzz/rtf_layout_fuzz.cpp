@@ -44,7 +44,7 @@ void Elements(vl::hostabi::ILayoutBlock* block) {
   for (int32_t i = 0; i < count; ++i) {
     vl::hostabi::ILayoutElement* element = block->GetElement(i);
     Check(element != nullptr);
-    RECT rect{};
+    vl::RECT rect{};
     element->GetRect(&rect);
     element->Release();
   }
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string rtf(reinterpret_cast<const char*>(data + 2), size - 2);
   vl::hostabi::ILayoutBlock* block = host.factory->CreateRtfDocument(rtf.c_str(), 0, -1);
   Check(block != nullptr);
-  const SIZE size0{width, 0};
+  const vl::SIZE size0{width, 0};
   if (block->Layout(host.context, &size0) != 0) {
     Elements(block);
-    const SIZE page{width, pageHeight};
+    const vl::SIZE page{width, pageHeight};
     const int32_t fitting = block->CountFitting(host.context, &page);
     Check(fitting >= 0);
     vl::hostabi::ILayoutBlock* rest = block->Clone(fitting, -1);

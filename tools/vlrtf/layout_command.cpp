@@ -109,7 +109,7 @@ bool DrawPage(LayoutSession& session, hostabi::ILayoutBlock* block, int32_t widt
 }
 
 std::string PngName(const std::string& prefix, int page) {
-  char number[16];
+  char number[32];
   std::snprintf(number, sizeof number, "-%03d.png", page);
   return prefix + number;
 }

@@ -27,7 +27,8 @@ std::u16string_view TextOf(const char16_t* text) {
 }
 
 void DumpText(hostabi::ILayoutText* text, std::string* out) {
-  *out += " " + DumpQuoted(TextOf(text->GetText()));
+  out->push_back(' ');
+  out->append(DumpQuoted(TextOf(text->GetText())));
   struct Font final : hostabi::CFontDescription {
     void* DeletingDestructor(uint32_t) override { return this; }
     uint32_t Release() override { return refCount; }

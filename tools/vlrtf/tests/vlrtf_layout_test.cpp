@@ -48,7 +48,9 @@ TEST_F(VlrtfLayout, InputKinds) {
     std::filesystem::remove(Path("out.txt"));
     const RunResult run = Vlrtf(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-    if (c.err != nullptr) EXPECT_EQ(run.err, c.err);
+    if (c.err != nullptr) {
+      EXPECT_EQ(run.err, c.err);
+    }
     EXPECT_EQ(std::filesystem::exists(Path("out.txt")), c.exitCode == 0);
   }
 }
