@@ -81,6 +81,7 @@ int32_t InitLibrary(void* module) {
   gModuleHandle.store(module);
   gInitialised.store(1);
   if (gLayoutCacheLock.load() == nullptr) gLayoutCacheLock.store(new (std::nothrow) CriticalSection);
+  if (gHtmlLayoutLock.load() == nullptr) gHtmlLayoutLock.store(new (std::nothrow) CriticalSection);
   // A second call replaces the object; the module's reference on the old
   // one goes (others may still hold theirs).
   if (CLibraryObject* old = gLibraryObject.exchange(CLibraryObject::Create())) old->Release();
@@ -97,6 +98,7 @@ void TermLibrary() {
   // The cache goes before its lock.
   DestroyLayoutCache();
   delete gLayoutCacheLock.exchange(nullptr);
+  delete gHtmlLayoutLock.exchange(nullptr);
   gInitialised.store(0);
 }
 

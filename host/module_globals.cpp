@@ -9,6 +9,7 @@ std::atomic<CComponentEventSink*> gEventSink{nullptr};
 std::atomic<uint32_t> gAttachCount{0};
 std::atomic<CLayoutCache*> gLayoutCache{nullptr};
 std::atomic<CriticalSection*> gLayoutCacheLock{nullptr};
+std::atomic<CriticalSection*> gHtmlLayoutLock{nullptr};
 
 // Replaced by HTML layout's own, which knows the cache.
 [[gnu::weak]] void DestroyLayoutCache() {}

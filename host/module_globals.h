@@ -26,6 +26,9 @@ extern std::atomic<uint32_t> gAttachCount;
 // (made by InitLibrary, deleted by TermLibrary).
 extern std::atomic<CLayoutCache*> gLayoutCache;
 extern std::atomic<CriticalSection*> gLayoutCacheLock;
+// The lock around every HTML layout in the process (made by InitLibrary,
+// deleted by TermLibrary); the cache lock is only ever taken inside it.
+extern std::atomic<CriticalSection*> gHtmlLayoutLock;
 
 // Destroys the layout-result cache and clears gLayoutCache (under its
 // lock). The host boundary's default does nothing; HTML layout defines it.
