@@ -11,6 +11,8 @@
 
 #include "foundation/dyn_array.h"
 #include "host/module_globals.h"
+#include "host/object_factory.h"
+#include "hostabi/layout_factory.h"
 #include "hoststub/services/stub_string_service.h"
 #include "htmllayout/html_layout.h"
 #include "htmllayout/layout_box.h"
@@ -599,6 +601,56 @@ TEST_F(HtmlLayoutTest, ThreadsLayOutAndDestroyBlocksOverThreeTexts) {
   EXPECT_EQ(failures.load(), 0);
   DestroyLayoutCache();
   gHtmlLayoutLock.store(nullptr);
+  gLayoutCacheLock.store(nullptr);
+}
+
+}  // namespace
+}  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST_F(HtmlLayoutTest, TheFactoryMakesBlocksOverTheUtf8TextWithBaseAndRange) {
+  auto* factory = static_cast<hostabi::ILayoutFactory*>(NewLayoutFactory());
+  ASSERT_NE(factory, nullptr);
+  const CRefString html = CRefString::FromCString("<p>\xC3\xA9t\xC3\xA9</p>");
+  const CRefString base = TextOf(u"/tmp/pages");
+  auto* block = static_cast<CHTMLLayout*>(factory->CreateHtmlLayout(html.Bytes(), base.Text(), 2, 7));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Source().View(), u"<p>\u00E9t\u00E9</p>");
+  EXPECT_EQ(block->BasePath().Text(), base.Text());  // shared
+  EXPECT_EQ(block->First(), 2);
+  EXPECT_EQ(block->Last(), 7);
+  EXPECT_EQ(block->GetElementCount(), 0);
+  block->Release();
+  auto* empty = static_cast<CHTMLLayout*>(factory->CreateHtmlLayout(nullptr, nullptr, 0, -1));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->Source().Length(), 0);
+  const SIZE size{300, 64};
+  EXPECT_EQ(empty->Layout(context_, &size), 1);
+  empty->Release();
+  factory->Release();
+}
+
+TEST_F(HtmlLayoutTest, TwoThreadsAskingTheFactoryFirstMakeOneCache) {
+  CriticalSection cacheLock;
+  gLayoutCacheLock.store(&cacheLock);
+  DestroyLayoutCache();
+  auto* factory = static_cast<hostabi::ILayoutFactory*>(NewLayoutFactory());
+  std::array<CLayoutCache*, 2> seen{};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&, t] {
+      hostabi::ILayoutBlock* block = factory->CreateHtmlLayout(nullptr, nullptr, 0, -1);
+      seen[t] = gLayoutCache.load();
+      if (block != nullptr) block->Release();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  factory->Release();
+  EXPECT_NE(seen[0], nullptr);
+  EXPECT_EQ(seen[0], seen[1]);
+  DestroyLayoutCache();
   gLayoutCacheLock.store(nullptr);
 }
 
