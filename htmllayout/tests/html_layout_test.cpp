@@ -13,6 +13,7 @@
 #include "host/module_globals.h"
 #include "host/object_factory.h"
 #include "hostabi/layout_factory.h"
+#include "rtflayout/layout_factory.h"
 #include "hoststub/services/stub_string_service.h"
 #include "htmllayout/html_layout.h"
 #include "htmllayout/layout_box.h"
@@ -611,6 +612,11 @@ namespace vl::test {
 namespace {
 
 TEST_F(HtmlLayoutTest, TheFactoryMakesBlocksOverTheUtf8TextWithBaseAndRange) {
+  // The HTML layout's maker replaces the factory's null default (the test
+  // program names it, so that the linker takes it from the library).
+  hostabi::ILayoutBlock* direct = NewHtmlLayoutBlock(nullptr, nullptr, 0, -1);
+  ASSERT_NE(direct, nullptr);
+  direct->Release();
   auto* factory = static_cast<hostabi::ILayoutFactory*>(NewLayoutFactory());
   ASSERT_NE(factory, nullptr);
   const CRefString html = CRefString::FromCString("<p>\xC3\xA9t\xC3\xA9</p>");
