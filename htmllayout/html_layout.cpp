@@ -53,6 +53,12 @@ RECT MovedUp(RECT rect, int32_t offset) {
   return rect;
 }
 
+// Whether the page cut removes an element at `rect`: its left at or beyond
+// the page width, or its top at or below a page height above 0.
+bool IsCutAway(const RECT& rect, SIZE size) {
+  return rect.left >= size.cx || (size.cy > 0 && rect.top >= size.cy);
+}
+
 // A copy of the element at `rect`; null when the copy failed.
 hostabi::ILayoutElement* CopyAt(hostabi::ILayoutElement* element, const RECT& rect) {
   hostabi::ILayoutElement* copy = element->Clone();
@@ -217,7 +223,13 @@ void CHTMLLayout::SelectPage(const CLayoutElementList& rendered, SIZE size) {
   elements_.ReserveMore(static_cast<int32_t>(end - first));
   for (int32_t i = first; i < end; ++i) {
     hostabi::ILayoutElement* element = rendered.Element(i);
-    AppendSlot(element != nullptr ? CopyAt(element, MovedUp(RectOf(element), offset)) : nullptr);
+    if (element == nullptr) {
+      AppendSlot(nullptr);
+      continue;
+    }
+    // What the page cut removes is not copied: its slot stays empty.
+    const RECT moved = MovedUp(RectOf(element), offset);
+    AppendSlot(IsCutAway(moved, size) ? nullptr : CopyAt(element, moved));
   }
 
   // The boxes of the earlier pages that reach this one, in front, in the
@@ -246,8 +258,7 @@ void CHTMLLayout::CutPage(SIZE size) {
     hostabi::ILayoutElement* element = slots[i];
     if (element == nullptr) continue;
     RECT r = RectOf(element);
-    const bool outside = r.left >= size.cx || (size.cy > 0 && r.top >= size.cy);
-    if (outside) {
+    if (IsCutAway(r, size)) {
       // The slot stays, empty, so that indices remain those of the range.
       element->Release();
       slots[i] = nullptr;

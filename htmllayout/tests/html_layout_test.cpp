@@ -662,3 +662,76 @@ TEST_F(HtmlLayoutTest, TwoThreadsAskingTheFactoryFirstMakeOneCache) {
 
 }  // namespace
 }  // namespace vl::test
+
+#include "tools/vlrtf/dump/html_page_loop.h"
+
+namespace vl::test {
+namespace {
+
+std::string PagesOf(hostabi::ILayoutBlock* whole, hostabi::IGraphicsContext* context, int32_t width, int32_t height,
+                    vlrtf::PageLoopOutcome* outcome) {
+  std::string dump;
+  *outcome = vlrtf::RunHtmlPageLoop(whole, context, width, height,
+                                    [&](int page, hostabi::ILayoutBlock* shown, int32_t count) {
+                                      vlrtf::DumpPagePart(page, shown, count, &dump);
+                                      return true;
+                                    });
+  return dump;
+}
+
+// The lines of a dump that begin with `prefix`.
+int CountLines(const std::string& dump, const std::string& prefix) {
+  int n = 0;
+  size_t at = 0;
+  while (at < dump.size()) {
+    const size_t end = dump.find('\n', at);
+    if (dump.compare(at, prefix.size(), prefix) == 0) ++n;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return n;
+}
+
+TEST_F(HtmlLayoutTest, ThePageLoopShowsEveryElementOnceAndPaintsOnce) {
+  CHTMLLayout* whole = Block(Ten());
+  vlrtf::PageLoopOutcome outcome;
+  const std::string dump = PagesOf(whole, context_, 300, 64, &outcome);
+  EXPECT_EQ(outcome.result, vlrtf::PageLoopResult::kDone);
+  EXPECT_EQ(outcome.pages, 3);
+  EXPECT_EQ(CountLines(dump, "page "), 3);
+  EXPECT_EQ(CountLines(dump, "text"), 10);
+  EXPECT_EQ(CountLines(dump, "box"), 3);
+  for (int i = 1; i <= 10; ++i) EXPECT_NE(dump.find("\"p" + std::to_string(i) + "\""), std::string::npos) << i;
+  EXPECT_EQ(engine_.PaintCount(), 1);
+
+  // Without a page height: one page, nothing cut.
+  const std::string one = PagesOf(whole, context_, 300, 0, &outcome);
+  EXPECT_EQ(outcome.pages, 1);
+  EXPECT_EQ(CountLines(one, "text"), 10);
+}
+
+TEST_F(HtmlLayoutTest, ThePageLoopStopsWhereAPictureIsTallerThanThePage) {
+  Write("tall.png", PngOfSize(1, 100));
+  CHTMLLayout* whole = Block(u"<img src=\"tall.png\">");
+  whole->SetBasePath(TextOf(folder_.u16string()));
+  vlrtf::PageLoopOutcome outcome;
+  PagesOf(whole, context_, 300, 64, &outcome);
+  EXPECT_EQ(outcome.result, vlrtf::PageLoopResult::kNoAdvance);
+  EXPECT_EQ(outcome.failedPage, 1);
+  EXPECT_EQ(vlrtf::DescribePageLoopFailure(outcome), "layout does not advance at page 1");
+}
+
+TEST_F(HtmlLayoutTest, ThePageLoopWidensItsWindowForFullPages) {
+  // 300 lines on pages of 200 lines: more than one window per page.
+  std::u16string html = kNoMargins;
+  for (int i = 0; i < 300; ++i) html += u"<p>x</p>";
+  CHTMLLayout* whole = Block(html);
+  vlrtf::PageLoopOutcome outcome;
+  const std::string dump = PagesOf(whole, context_, 300, 3200, &outcome);
+  EXPECT_EQ(outcome.result, vlrtf::PageLoopResult::kDone);
+  EXPECT_EQ(outcome.pages, 2);
+  EXPECT_EQ(CountLines(dump, "text"), 300);
+}
+
+}  // namespace
+}  // namespace vl::test
