@@ -1,6 +1,7 @@
 #include "tools/vlrtf/layout_command.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "foundation/dyn_array.h"
 #include "platform/codepage.h"
 #include "tools/vlrtf/dump/element_dump.h"
+#include "tools/vlrtf/dump/html_page_loop.h"
+#include "tools/vlrtf/element_painter.h"
 #include "tools/vlrtf/dump/page_loop.h"
 #include "tools/vlrtf/layout_session.h"
 #include "tools/vlrtf/output_file.h"
@@ -39,12 +42,34 @@ bool ParseLength(const std::string& text, uint32_t low, uint32_t high, int32_t* 
   return true;
 }
 
-// The input read and its kind decided; 0 or the exit code of a failure.
-int ReadLayoutInput(const std::string& in, LayoutInput kind, std::string* bytes) {
+// The input read; 0 or the exit code of a failure.
+int ReadLayoutInput(const std::string& in, std::string* bytes) {
   std::string why;
   if (!ReadInput(in, bytes, &why)) return ReportCannotRead(in, why);
-  if (!IsRtfInput(kind, *bytes)) return ReportFailure("HTML layout not available");
   return 0;
+}
+
+// The folder relative addresses of an HTML input resolve against: --base,
+// else the input's folder (the current one for standard input); absolute,
+// as UTF-16.
+std::u16string BaseFolder(const std::string& in, const std::string& base) {
+  std::error_code ignored;
+  std::filesystem::path folder = !base.empty() ? std::filesystem::path(base)
+                                 : in == "-"    ? std::filesystem::current_path(ignored)
+                                                : std::filesystem::path(in).parent_path();
+  if (folder.empty()) folder = std::filesystem::current_path(ignored);
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ignored);
+  return (absolute.empty() ? folder : absolute).u16string();
+}
+
+// A block over the HTML bytes (UTF-8) with its base folder; null with the
+// reason reported when the engine or the host's memory is missing.
+hostabi::ILayoutBlock* HtmlBlock(LayoutSession& session, const std::string& bytes, const std::u16string& base) {
+  if (!session.PrepareWebEngine()) return nullptr;
+  const void* html = session.HostBytes(bytes);
+  const void* folder = session.HostText(base);
+  if (html == nullptr || folder == nullptr) return ReportFailure("the host has no memory for the text"), nullptr;
+  return session.Factory()->CreateHtmlLayout(html, folder, 0, -1);
 }
 
 // A block over the RTF bytes: the factory copies them up to their first zero.
@@ -53,7 +78,8 @@ hostabi::ILayoutBlock* RtfBlock(LayoutSession& session, const std::string& bytes
 }
 
 struct LayoutOptions {
-  std::string in, dump, png;
+  std::string in, dump, png, base;
+  bool haveBase = false;
   LayoutInput kind = LayoutInput::kAuto;
   int32_t width = 0;
   int32_t dpi = 96;
@@ -66,7 +92,7 @@ int ParseLayoutOptions(const Args& args, LayoutOptions* o) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if (ParseInputKind(a, &o->kind, &twoKinds)) continue;
-    if (a == "--width" || a == "--dpi" || a == "--page-height" || a == "--dump" || a == "--png") {
+    if (a == "--width" || a == "--dpi" || a == "--page-height" || a == "--dump" || a == "--png" || a == "--base") {
       if (!hasValue) return ReportUsage(a + " needs a value", kLayoutUsage);
       const std::string& v = args[++i];
       if (a == "--width" && !ParseLength(v, 1, kMaxLength, &o->width))
@@ -76,6 +102,11 @@ int ParseLayoutOptions(const Args& args, LayoutOptions* o) {
         return ReportUsage("bad page height " + v, kLayoutUsage);
       if (a == "--dump") o->dump = v;
       if (a == "--png") o->png = v;
+      if (a == "--base") {
+        if (v.empty()) return ReportUsage("--base needs a folder", kLayoutUsage);
+        o->base = v;
+        o->haveBase = true;
+      }
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return ReportUsage("unknown option " + a, kLayoutUsage);
     } else if (o->in.empty()) {
@@ -88,8 +119,6 @@ int ParseLayoutOptions(const Args& args, LayoutOptions* o) {
   if (o->in.empty()) return ReportUsage("no input file given", kLayoutUsage);
   if (o->width == 0) return ReportUsage("--width is required", kLayoutUsage);
   if (o->dump.empty()) return ReportUsage("--dump is required", kLayoutUsage);
-  if (!o->png.empty() && o->dpi != static_cast<int32_t>(kPngDpi))
-    return ReportUsage("--png draws at 96 dpi only", kLayoutUsage);
   return 0;
 }
 
@@ -108,6 +137,27 @@ bool DrawPage(LayoutSession& session, hostabi::ILayoutBlock* block, int32_t widt
   return EncodePng(DeviceContextPixels(page.Get()), png);
 }
 
+// Paints the block's first `count` elements, one by one, on a white page
+// of width x height at `dpi`; the PNG bytes into *png.
+bool PaintPage(LayoutSession& session, hostabi::ILayoutBlock* block, int32_t count, int32_t dpi, int32_t width,
+               int32_t height, std::string* png) {
+  MemoryDC page(dpi, width, height);
+  if (!page.Ok()) return false;
+  Held<hostabi::IHostPainter> painter(session.Painter()->CreatePainterForDC(page.Get(), 0));
+  if (painter.p == nullptr) return false;
+  PaintElements(painter.p, block, count, dpi);
+  return EncodePng(DeviceContextPixels(page.Get()), png);
+}
+
+// The height of a page's picture: the page height, or the content's when
+// there is none or the content is taller.
+int32_t PictureHeight(hostabi::ILayoutBlock* shown, hostabi::IGraphicsContext* context, int32_t width,
+                      int32_t pageHeight) {
+  int32_t height = shown->GetContentHeight(context, width);
+  if (height < pageHeight) height = pageHeight;
+  return height < 1 ? 1 : height;
+}
+
 std::string PngName(const std::string& prefix, int page) {
   char number[32];
   std::snprintf(number, sizeof number, "-%03d.png", page);
@@ -120,7 +170,9 @@ int RunLayoutCommand(const Args& args, const Context& context) {
   LayoutOptions o;
   if (int usage = ParseLayoutOptions(args, &o)) return usage;
   std::string bytes;
-  if (int failed = ReadLayoutInput(o.in, o.kind, &bytes)) return failed;
+  if (int failed = ReadLayoutInput(o.in, &bytes)) return failed;
+  const bool rtf = IsRtfInput(o.kind, bytes);
+  if (rtf && o.haveBase) return ReportUsage("--base is for HTML input only", kLayoutUsage);
 
   LayoutSession session;
   if (!session.Open(context)) return kExitFailed;
@@ -128,23 +180,35 @@ int RunLayoutCommand(const Args& args, const Context& context) {
   if (!screen.Ok()) return ReportFailure("no device context at " + std::to_string(o.dpi) + " dpi");
   Held<hostabi::IGraphicsContext> layoutContext(
       session.Factory()->CreateGraphicsContext(screen.Get(), -1, -1, nullptr));
-  Held<hostabi::ILayoutBlock> block(RtfBlock(session, bytes));
-  if (layoutContext.p == nullptr || block.p == nullptr) return ReportFailure("the component made no layout");
+  if (layoutContext.p == nullptr) return ReportFailure("the component made no layout");
+  Held<hostabi::ILayoutBlock> block(rtf ? RtfBlock(session, bytes) : HtmlBlock(session, bytes, BaseFolder(o.in, o.base)));
+  if (block.p == nullptr) return rtf ? ReportFailure("the component made no layout") : kExitFailed;
 
   std::string dump;
   std::vector<std::string> pngs;
   bool drawn = true;
+  // A page's picture: RTF at 96 dpi draws itself, everything else is
+  // painted element by element.
+  auto picture = [&](hostabi::ILayoutBlock* shown, int32_t count) {
+    if (o.png.empty()) return true;
+    const int32_t height = PictureHeight(shown, layoutContext.p, o.width, o.pageHeight);
+    pngs.emplace_back();
+    drawn = rtf && o.dpi == static_cast<int32_t>(kPngDpi)
+                ? DrawPage(session, shown, o.width, height, &pngs.back())
+                : PaintPage(session, shown, count, o.dpi, o.width, height, &pngs.back());
+    return drawn;
+  };
   const PageLoopOutcome outcome =
-      RunPageLoop(block.p, layoutContext.p, o.width, o.pageHeight, [&](int page, hostabi::ILayoutBlock* shown) {
-        DumpPage(page, shown, &dump);
-        if (o.png.empty()) return true;
-        int32_t height = shown->GetContentHeight(layoutContext.p, o.width);
-        if (height < o.pageHeight) height = o.pageHeight;
-        if (height < 1) height = 1;
-        pngs.emplace_back();
-        drawn = DrawPage(session, shown, o.width, height, &pngs.back());
-        return drawn;
-      });
+      rtf ? RunPageLoop(block.p, layoutContext.p, o.width, o.pageHeight,
+                        [&](int page, hostabi::ILayoutBlock* shown) {
+                          DumpPage(page, shown, &dump);
+                          return picture(shown, shown->GetElementCount());
+                        })
+          : RunHtmlPageLoop(block.p, layoutContext.p, o.width, o.pageHeight,
+                            [&](int page, hostabi::ILayoutBlock* shown, int32_t count) {
+                              DumpPagePart(page, shown, count, &dump);
+                              return picture(shown, count);
+                            });
   if (!drawn) return ReportFailure("cannot draw page " + std::to_string(outcome.pages));
   if (outcome.result != PageLoopResult::kDone) return ReportFailure(DescribePageLoopFailure(outcome));
   if (int failed = WriteResult(o.dump, dump)) return failed;
@@ -187,15 +251,19 @@ int RunFindCommand(const Args& args, const Context& context) {
   if (in.empty()) return ReportUsage("no input file given", kFindUsage);
   if (!haveText || text.empty()) return ReportUsage("--text is required", kFindUsage);
   std::string bytes;
-  if (int failed = ReadLayoutInput(in, kind, &bytes)) return failed;
+  if (int failed = ReadLayoutInput(in, &bytes)) return failed;
+  const bool rtf = IsRtfInput(kind, bytes);
+  // The HTML block reads only the skip count and the match-case flag.
+  if (!rtf && wholeWord != 0) return ReportUsage("--word is for RTF input only", kFindUsage);
 
   LayoutSession session;
   if (!session.Open(context)) return kExitFailed;
   MemoryDC screen(96, 0, 0);
   Held<hostabi::IGraphicsContext> layoutContext(
       session.Factory()->CreateGraphicsContext(screen.Get(), -1, -1, nullptr));
-  Held<hostabi::ILayoutBlock> block(RtfBlock(session, bytes));
-  if (layoutContext.p == nullptr || block.p == nullptr) return ReportFailure("the component made no layout");
+  if (layoutContext.p == nullptr) return ReportFailure("the component made no layout");
+  Held<hostabi::ILayoutBlock> block(rtf ? RtfBlock(session, bytes) : HtmlBlock(session, bytes, BaseFolder(in, "")));
+  if (block.p == nullptr) return rtf ? ReportFailure("the component made no layout") : kExitFailed;
   const SIZE size{width, 0};
   if (block.p->Layout(layoutContext.p, &size) == 0) return ReportFailure("layout failed at page 1");
 
@@ -206,7 +274,8 @@ int RunFindCommand(const Args& args, const Context& context) {
                       static_cast<int32_t>(wide.size()));
   const void* query = session.HostText(wide);
   if (query == nullptr) return ReportFailure("the host has no memory for the text");
-  const hostabi::FindTextQuery find{query, skip + 1, matchCase, wholeWord};
+  // The RTF document counts hits from 1, the HTML block skips that many.
+  const hostabi::FindTextQuery find{query, rtf ? skip + 1 : skip, matchCase, wholeWord};
   CDynArrayOf<RECT> rects(8);
   if (block.p->FindText(layoutContext.p, &size, &find, &rects) == 0) {
     std::fprintf(stderr, "vlrtf: no match\n");

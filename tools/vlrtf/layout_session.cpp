@@ -6,6 +6,7 @@
 #include "hostabi/host_entry.h"
 #include "hostabi/host_module_manager.h"
 #include "hostabi/host_service_modules.h"
+#include "hostabi/library_object.h"
 #include "tools/vlrtf/convert_call.h"
 
 namespace vl::vlrtf {
@@ -35,6 +36,9 @@ bool IsRtfInput(LayoutInput kind, const std::string& bytes) {
 
 LayoutSession::~LayoutSession() {
   m_texts.clear();
+  // The engine gives the services back when the component ends while
+  // attached; the session detaches first, so it has them given back here.
+  if (m_webEngine != nullptr) m_webEngine->SetHostServices(nullptr);
   if (m_factory != nullptr) m_factory->Release();
   if (m_painter != nullptr) m_painter->Release();
   if (m_attached) m_session.component->Detach();
@@ -60,12 +64,31 @@ bool LayoutSession::Open(const Context& context) {
 }
 
 const void* LayoutSession::HostText(const std::u16string& text) {
+  return HostData(text.data(), text.size() * 2);
+}
+
+const void* LayoutSession::HostBytes(const std::string& bytes) { return HostData(bytes.data(), bytes.size()); }
+
+const void* LayoutSession::HostData(const void* data, size_t bytes) {
+  if (bytes > UINT32_MAX / 2) return nullptr;
   auto* allocator = reinterpret_cast<hostabi::IHostAllocator*>(
       m_session.host->Control().DefaultService(hostabi::kServiceAllocator));
-  auto buffer = std::make_unique<HostBuffer>(allocator, text.data(), static_cast<uint32_t>(text.size() * 2));
+  auto buffer = std::make_unique<HostBuffer>(allocator, data, static_cast<uint32_t>(bytes));
   if (!buffer->Ok()) return nullptr;
   m_texts.push_back(std::move(buffer));
   return m_texts.back()->Data();
+}
+
+bool LayoutSession::PrepareWebEngine() {
+  auto* library =
+      static_cast<hostabi::ILibraryObject*>(m_session.component->Entries().queryProxy(hostabi::kLibraryObjectKind));
+  if (library == nullptr) return ReportFailure("the component has no library object"), false;
+  int errorContext = 0;
+  hostabi::IWebEngineComponent* engine = library->GetWebEngine(&errorContext);
+  library->Release();
+  if (engine == nullptr) return ReportFailure("the host has no web engine"), false;
+  m_webEngine = engine;
+  return true;
 }
 
 MemoryDC::MemoryDC(int32_t dpi, int32_t width, int32_t height) {

@@ -9,6 +9,7 @@
 
 #include "hostabi/host_painter.h"
 #include "hostabi/layout_factory.h"
+#include "hostabi/library_object.h"
 #include "hoststub/services/component_loader.h"
 #include "platform/gdi.h"
 #include "tools/vlrtf/cli.h"
@@ -42,12 +43,21 @@ class LayoutSession {
   hostabi::IHostPainterModule* Painter() const { return m_painter; }
   // A host string holding the UTF-16 text (its data; freed by the session).
   const void* HostText(const std::u16string& text);
+  // A host string holding the bytes (its data; freed by the session).
+  const void* HostBytes(const std::string& bytes);
+  // What the host does before its first HTML layout: the library object
+  // (kind 42) hands the web engine its services. False with the reason
+  // reported when there is no engine.
+  bool PrepareWebEngine();
 
  private:
+  const void* HostData(const void* data, size_t bytes);
+
   hoststub::HostSession m_session;
   bool m_attached = false;
   hostabi::ILayoutFactory* m_factory = nullptr;
   hostabi::IHostPainterModule* m_painter = nullptr;
+  hostabi::IWebEngineComponent* m_webEngine = nullptr;  // not a reference
   std::vector<std::unique_ptr<HostBuffer>> m_texts;
 };
 
