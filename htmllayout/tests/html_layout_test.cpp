@@ -735,3 +735,30 @@ TEST_F(HtmlLayoutTest, ThePageLoopWidensItsWindowForFullPages) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST_F(HtmlLayoutTest, HostileSourcesLayOutAndPage) {
+  // A megabyte of nested divisions.
+  std::u16string nested;
+  while (nested.size() < 1024 * 1024) nested += u"<div>";
+  nested += u"deep";
+  CHTMLLayout* deep = Block(nested);
+  const SIZE size{300, 64};
+  EXPECT_EQ(deep->Layout(context_, &size), 1);
+  EXPECT_GE(deep->CountFitting(context_, &size), 0);
+
+  // Two thousand pages of one line each: every line shown once.
+  std::u16string lines = kNoMargins;
+  for (int i = 0; i < 2000; ++i) lines += u"<p>x</p>";
+  vlrtf::PageLoopOutcome outcome;
+  const std::string dump = PagesOf(Block(lines), context_, 300, 16, &outcome);
+  EXPECT_EQ(outcome.result, vlrtf::PageLoopResult::kDone);
+  EXPECT_EQ(outcome.pages, 2000);
+  EXPECT_EQ(CountLines(dump, "text"), 2000);
+  EXPECT_EQ(engine_.PaintCount(), 2);
+}
+
+}  // namespace
+}  // namespace vl::test
