@@ -32,15 +32,16 @@ TEST_F(VlrtfLayout, InputKinds) {
     int exitCode;
     const char* err;
   } cases[] = {
-      {"layout para.html --width 200 --dump out.txt", 1, "vlrtf: HTML layout not available\n"},
-      {"layout hello.rtf --html --width 200 --dump out.txt", 1, "vlrtf: HTML layout not available\n"},
+      {"layout para.html --width 200 --dump out.txt", 0, ""},
+      {"layout hello.rtf --html --width 200 --dump out.txt", 0, ""},
       {"layout para.html --rtf --width 200 --dump out.txt", 0, ""},
       {"layout hello.rtf --rtf --html --width 200 --dump out.txt", 2, nullptr},
-      {"find para.html --text x", 1, "vlrtf: HTML layout not available\n"},
+      {"find para.html --text x --word", 2, nullptr},
+      {"layout hello.rtf --width 200 --base x --dump out.txt", 2, nullptr},
       {"layout hello.rtf --dump out.txt", 2, nullptr},
       {"layout hello.rtf --width 200", 2, nullptr},
       {"layout hello.rtf --width 0 --dump out.txt", 2, nullptr},
-      {"layout hello.rtf --width 200 --dpi 120 --png p --dump out.txt", 2, nullptr},
+      {"layout hello.rtf --width 200 --dpi 120 --png p --dump out.txt", 0, ""},
       {"layout missing.rtf --width 200 --dump out.txt", 1, nullptr},
   };
   for (const auto& c : cases) {
