@@ -19,7 +19,7 @@
 
 namespace vl {
 
-class CRtfHtmlWriter : public CRtfHtmlWriterBase {
+class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
  public:
   CRtfHtmlWriter();
   ~CRtfHtmlWriter() override;
@@ -30,6 +30,11 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
   // other word goes to the base. (A sink that lays tables out handles these
   // words itself.)
   int32_t OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) override;
+  // A run of text: once the first byte has opened what it needs (paragraph,
+  // tabs, format), the bytes that follow need nothing more and are escaped
+  // together into the waiting text. A class derived from this one keeps its
+  // own per-character operations: it gets the run byte by byte.
+  int32_t OnTextRun(const uint8_t* bytes, int32_t count) override;
   // Closes the last paragraph, tidies and serialises the tag tree and takes
   // the text of the stream as the result. The tree is emptied then: the
   // result is all that is kept.
@@ -68,6 +73,9 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
   int32_t WritePiece(const char16_t* text);
   // The waiting text into the tree; false once memory ran out.
   bool FlushRun();
+  // Whether the bytes after this one can be escaped together: nothing is
+  // pending before them and every one of them is written as it comes.
+  bool TakesRestOfRun(int32_t count);
 
   // Text pieces since the last tag, added to the tree together.
   static constexpr size_t kRunFlush = 4096;
