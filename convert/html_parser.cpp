@@ -75,6 +75,12 @@ void* CHTMLParser::ArenaAlloc(size_t size) {
   return m_arena.Alloc(size);
 }
 
+void* CHTMLParser::ArenaAllocObject(size_t size) {
+  if (size > m_arenaLimit - m_arenaUsed) throw std::bad_alloc();
+  m_arenaUsed += size;
+  return m_arena.AllocObject(size);
+}
+
 void CHTMLParser::SetError(const char16_t* message, int32_t line) {
   m_errorMessage.Set(message);
   m_errorLine = line;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "convert/html_arena.h"
 #include "convert/html_node.h"
@@ -83,6 +84,13 @@ class CHTMLParser : public CHTMLScanner {
   void Reset();
   // size bytes from the parse arena, valid until Reset. Throws std::bad_alloc.
   void* ArenaAlloc(size_t size);
+  // A node of type T built in the parse arena: it is destroyed with the
+  // tree and its memory goes with the arena. Throws std::bad_alloc.
+  template <typename T, typename... Args>
+  T* NewNode(Args&&... args) {
+    void* memory = ArenaAllocObject(CHTMLNode::ArenaBytes(sizeof(T)));
+    return CHTMLNode::ConstructIn<T>(memory, std::forward<Args>(args)...);
+  }
 
   // The token reader of the grammar: the next token number, its text
   // widened into the arena in *value (null for the end of the input). Lines
@@ -149,6 +157,7 @@ class CHTMLParser : public CHTMLScanner {
   static const char16_t* const kOutOfMemoryMessage;
 
  private:
+  void* ArenaAllocObject(size_t size);
   void CountOpen(CHTMLContainer* container);
   void EnterElement(CHTMLContainer* container);
   void LeaveElement();
