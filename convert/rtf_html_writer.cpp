@@ -162,6 +162,11 @@ int32_t CRtfHtmlWriter::End() {
   FlushRun();
   tree.RemoveEmptyElements(tree.Root());
   tree.MergeSiblings(tree.Root());
+  if (m_keepTree) {
+    m_ended = true;
+    output.Close();
+    return 1;
+  }
   if (!m_failed && !SerialiseIntoResult()) m_failed = true;
   // The nodes are not needed any more: freed before the result is taken.
   tree.Clear();

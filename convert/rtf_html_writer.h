@@ -49,6 +49,14 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
 
   // The HTML text after the end of the document; "" before or on failure.
   virtual const char16_t* GetResultText() const;
+
+  // Asked before the parse: End tidies the tag tree and keeps it instead
+  // of serialising it, for a reader that takes the tree itself; there is
+  // then no result text.
+  void KeepTreeAtEnd() { m_keepTree = true; }
+  // The tidied tree kept by End, or null (not asked for, not ended, or
+  // memory ran out while writing).
+  const CHtmlTagTree* KeptTree() const { return m_keepTree && m_ended && !m_failed ? &tree : nullptr; }
   // A new memory stream for the output; the range becomes the whole text.
   virtual void ResetOutput();
   // Whether the character at the current position is written.
@@ -82,6 +90,8 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
   std::u16string m_run;
 
   bool m_failed = false;
+  bool m_keepTree = false;
+  bool m_ended = false;
 };
 
 }  // namespace vl

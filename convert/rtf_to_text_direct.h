@@ -1,0 +1,40 @@
+// RTF to plain text without the HTML text in between.
+//
+// The plain text of an RTF document is by definition the text of the HTML
+// that the RTF-to-HTML writer makes of it, read back as the host reads
+// HTML given as UTF-16 text: as UTF-8 bytes. The direct reading takes the
+// writer's tidied tag tree and writes it straight into those UTF-8 bytes,
+// which the HTML parser reads in place; the UTF-16 HTML, its copy as a host
+// string and its conversion to bytes are never made, so the document costs
+// a fraction of the memory and time, with the same result.
+//
+// Documents it cannot give alike are left to the composition (RtfToHtml,
+// then HtmlToText): HTML read in another code page than UTF-8 (the host's
+// string mode 1 or 2, or no host to ask), HTML that holds a zero character
+// (the host string would end there), and HTML too long for a host string.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/ref_string.h"
+
+namespace vl::hostabi {
+struct IComponentObject;
+}
+
+namespace vl {
+
+// Why the direct reading left a document to the composition.
+enum class RtfTextFallback : int32_t {
+  kNone = 0,
+  kCodePage,  // the HTML would be read in another code page than UTF-8
+  kZero,      // the HTML holds a zero character
+  kTooLong,   // the HTML is too long for a host string
+};
+
+// text := the plain text of the RTF, as RtfToHtml then HtmlToText (with
+// leading blanks kept) give it, and kNone; or, with text untouched, the
+// reason why the composition must make it. Throws std::bad_alloc.
+RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text);
+
+}  // namespace vl
