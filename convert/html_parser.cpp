@@ -66,7 +66,6 @@ void CHTMLParser::Reset() {
 void CHTMLParser::FreeInput() {
   Restart(nullptr);
   m_inputReader.reset();
-  m_inputCopy.reset();
 }
 
 void* CHTMLParser::ArenaAlloc(size_t size) {
@@ -119,9 +118,9 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
     }
     if (length == 0 || input[0] == 0) return 1;  // nothing to read: an empty document
     if (length >= kMaxInputLength) throw std::bad_alloc();
-    m_inputCopy = std::make_unique<CByteBlob>();
-    if (!m_inputCopy->Assign(input, static_cast<uint32_t>(length))) throw std::bad_alloc();
-    m_inputReader = std::make_unique<CMemoryReader>(m_inputCopy->Data(), length);
+    // The caller's bytes are read where they are: they live through Parse,
+    // and the reader lets go of them before it answers.
+    m_inputReader = std::make_unique<CMemoryReader>(input, length);
     Restart(m_inputReader.get());
     m_tokenCodePage = HostCurrentCodePage();
     answer = ParseGrammar() == 0 ? 1 : 0;

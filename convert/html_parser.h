@@ -32,7 +32,6 @@
 #include "convert/html_arena.h"
 #include "convert/html_node.h"
 #include "convert/html_scanner.h"
-#include "foundation/byte_blob.h"
 #include "foundation/linked_list.h"
 #include "foundation/plain_string.h"
 
@@ -166,7 +165,6 @@ class CHTMLParser : public CHTMLScanner {
   void SetError(const char16_t* message, int32_t line);
 
   std::unique_ptr<CMemoryReader> m_inputReader;
-  std::unique_ptr<CByteBlob> m_inputCopy;
   int32_t m_codePage = -1;
   bool m_codePageFixed = false;
   bool m_byteOrderMark = false;  // the last Parse met a byte-order mark
