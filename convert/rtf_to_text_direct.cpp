@@ -7,21 +7,26 @@
 #include "convert/html_parser.h"
 #include "convert/html_tag_tree.h"
 #include "convert/rtf_html_writer.h"
+#include "convert/text_to_html.h"
+#include "platform/codepage.h"
 
 namespace vl {
 namespace {
 
-constexpr int32_t kUtf8 = 65001;
+constexpr uint32_t kUtf8 = 65001;
 constexpr const char16_t* kCellSeparator = u"\t";
 constexpr int32_t kKeepLeadingBlanks = 2;  // the text writer's option
 
-// The serialised tree as UTF-8, unit for unit as the code-page conversion
-// gives it for the whole text: a surrogate pair (also one cut between two
-// writes) is one character, a lone surrogate becomes U+FFFD. A zero unit
-// stops the writing.
-class Utf8Output final : public IHtmlTagOutput {
+// The serialised tree as the bytes the host's HTML text gives in the code
+// page it is read in, unit for unit as the conversion of the whole text
+// gives them. In UTF-8 a surrogate pair (also one cut between two writes)
+// is one character and a lone surrogate becomes U+FFFD. In another page
+// every character is converted on its own (the pages offered keep no state
+// from one character to the next) and one the page cannot hold becomes
+// "&#N;". A zero unit stops the writing.
+class HtmlBytesOutput final : public IHtmlTagOutput {
  public:
-  explicit Utf8Output(std::string& out) : m_out(out) {}
+  HtmlBytesOutput(uint32_t codePage, std::string& out) : m_codePage(codePage), m_out(out) {}
 
   bool Write(const char16_t* text, size_t count) override {
     for (size_t i = 0; i < count; ++i) {
@@ -33,16 +38,13 @@ class Utf8Output final : public IHtmlTagOutput {
       } else if (c >= 0xD800 && c <= 0xDBFF) {
         if (m_high != 0) Lone();
         m_high = c;
-      } else if (c >= 0xDC00 && c <= 0xDFFF) {
-        if (m_high == 0) {
-          Put(0xFFFD);
-        } else {
-          Put(0x10000 + ((static_cast<char32_t>(m_high) - 0xD800) << 10) + (c - 0xDC00));
-          m_high = 0;
-        }
+      } else if (c >= 0xDC00 && c <= 0xDFFF && m_high != 0) {
+        const char16_t pair[2] = {m_high, c};
+        m_high = 0;
+        Put(pair, 2, 0x10000 + ((static_cast<char32_t>(pair[0]) - 0xD800) << 10) + (c - 0xDC00));
       } else {
         if (m_high != 0) Lone();
-        Put(c);
+        Put(&c, 1, c);
       }
     }
     return true;
@@ -54,10 +56,29 @@ class Utf8Output final : public IHtmlTagOutput {
 
  private:
   void Lone() {
+    const char16_t unit = m_high;
     m_high = 0;
-    Put(0xFFFD);
+    Put(&unit, 1, unit);
   }
-  void Put(char32_t c) {
+  // One character of n units (a lone surrogate stands for itself).
+  void Put(const char16_t* units, int32_t n, char32_t codePoint) {
+    if (m_codePage == kUtf8) {
+      PutUtf8(n == 1 && codePoint >= 0xD800 && codePoint <= 0xDFFF ? 0xFFFD : codePoint);
+      return;
+    }
+    char bytes[16];
+    BOOL usedDefault = 0;
+    const int32_t written =
+        WideCharToMultiByte(m_codePage, 0, units, n, bytes, sizeof bytes, nullptr, &usedDefault);
+    if (written > 0 && !usedDefault) {
+      m_out.append(bytes, static_cast<size_t>(written));
+      return;
+    }
+    std::u16string reference;
+    AppendCharacterReference(codePoint, reference);
+    m_out.append(reference.begin(), reference.end());
+  }
+  void PutUtf8(char32_t c) {
     if (c < 0x80) {
       m_out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -75,6 +96,7 @@ class Utf8Output final : public IHtmlTagOutput {
     }
   }
 
+  uint32_t m_codePage;
   std::string& m_out;
   char16_t m_high = 0;
 };
@@ -82,7 +104,11 @@ class Utf8Output final : public IHtmlTagOutput {
 }  // namespace
 
 RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text) {
-  if (HtmlTextCodePage(context) != kUtf8) return RtfTextFallback::kCodePage;
+  const int32_t codePage = HtmlTextCodePage(context);
+  // Stateful pages (none is offered today) would not convert character by character.
+  if (codePage == 50220 || codePage == 50221 || codePage == 50222 || codePage == 50225 ||
+      codePage == 50227 || codePage == 50229 || codePage <= 0)
+    return RtfTextFallback::kCodePage;
   std::string html;
   {
     CRtfHtmlWriter writer;
@@ -95,13 +121,13 @@ RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16stri
     // The composition's host strings decide what happens to such a text.
     if (length >= kRefStringCountLimit / 2) return RtfTextFallback::kTooLong;
     html.reserve(length + length / 8);
-    Utf8Output out(html);
+    HtmlBytesOutput out(static_cast<uint32_t>(codePage), html);
     if (!tree->Serialise(tree->Root(), out)) return RtfTextFallback::kZero;
     out.Finish();
   }  // the writer and its tree are gone before the HTML is read
   if (html.size() >= kRefStringCountLimit) return RtfTextFallback::kTooLong;
   std::unique_ptr<CHTMLParser> parser =
-      ParseHtmlBytes(context, html.data(), static_cast<uint32_t>(html.size()), kUtf8, true);
+      ParseHtmlBytes(context, html.data(), static_cast<uint32_t>(html.size()), codePage, true);
   if (parser && !parser->ConvertToText(text, -1, kCellSeparator, kKeepLeadingBlanks)) throw std::bad_alloc();
   return RtfTextFallback::kNone;
 }

@@ -8,10 +8,14 @@
 // string and its conversion to bytes are never made, so the document costs
 // a fraction of the memory and time, with the same result.
 //
+// The bytes are those of the host's HTML text in the code page it is read
+// in: UTF-8 outside the host's string modes 1 and 2, else the page of the
+// host's character set, with "&#N;" for what that page cannot hold.
 // Documents it cannot give alike are left to the composition (RtfToHtml,
-// then HtmlToText): HTML read in another code page than UTF-8 (the host's
-// string mode 1 or 2, or no host to ask), HTML that holds a zero character
-// (the host string would end there), and HTML too long for a host string.
+// then HtmlToText): HTML that would be read in a page that keeps state
+// from one character to the next (none is offered), HTML that holds a zero
+// character (the host string would end there), and HTML too long for a
+// host string.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -27,7 +31,7 @@ namespace vl {
 // Why the direct reading left a document to the composition.
 enum class RtfTextFallback : int32_t {
   kNone = 0,
-  kCodePage,  // the HTML would be read in another code page than UTF-8
+  kCodePage,  // the HTML would be read in a page that keeps state
   kZero,      // the HTML holds a zero character
   kTooLong,   // the HTML is too long for a host string
 };

@@ -1,7 +1,9 @@
 // RTF to text read directly against the composition that defines it (the
 // HTML of RtfToHtml read back by HtmlToText): on every input both give the
 // same text and raise the same error. The first byte picks the host's code
-// page and text mode; the rest is the RTF, widened as the host hands it.
+// page and character set, its text mode and string mode (0: the HTML is
+// read as UTF-8; 1: in the character set's page); the rest is the RTF,
+// widened as the host hands it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,8 +36,8 @@ vl::hoststub::StubStringService& Service() {
 // A component object with the host's call context, as an entry gets it.
 class Call {
  public:
-  explicit Call(int32_t textMode) : object_(vl::CComponentObject::Create()) {
-    frame_.VirtualMachine().SetStringMode(0);
+  Call(int32_t textMode, int32_t stringMode) : object_(vl::CComponentObject::Create()) {
+    frame_.VirtualMachine().SetStringMode(stringMode);
     frame_.VirtualMachine().SetTextMode(textMode);
     object_->SetCallContext(frame_.Context());
   }
@@ -53,16 +55,23 @@ class Call {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 18)) return 0;
-  static const uint32_t kCodePages[] = {1252, 1251, 932, 65001};
+  struct Host {
+    uint32_t codePage;
+    int32_t charset;
+  };
+  static const Host kHosts[] = {{1252, 0}, {1251, 204}, {932, 128}, {65001, 0}};
   const uint8_t control = data[0];
-  const uint32_t codePage = kCodePages[control & 3];
+  const Host host = kHosts[control & 3];
+  const uint32_t codePage = host.codePage;
   Service().SetCodePage(codePage);
+  Service().SetCharset(host.charset);
   const int32_t textMode = (control >> 2) & 1;
+  const int32_t stringMode = (control >> 3) & 1;
   vl::CRefString rtf = vl::CRefString::FromMultiByte(reinterpret_cast<const char*>(data + 1), codePage,
                                                      static_cast<int32_t>(size - 1));
   const std::u16string_view text = rtf.View();
 
-  Call composed(textMode);
+  Call composed(textMode, stringMode);
   vl::CRefString html = vl::RtfToHtml(composed.Object(), text);
   vl::HostValue value;
   value.SetType(vl::hostabi::kTypeRefString);
@@ -70,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   value.SetValue(&htmlData);
   vl::CRefString expected = vl::HtmlToText(composed.Object(), value.Record(), -1, true);
 
-  Call direct(textMode);
+  Call direct(textMode, stringMode);
   vl::CRefString got;
   if (vl::RtfToTextDirect(direct.Object(), text, got) != vl::RtfTextFallback::kNone) return 0;
   if (got.View() != expected.View()) std::abort();

@@ -1,7 +1,7 @@
 // RTF to text without the HTML text in between: on every test document and
-// on the texts that test the UTF-8 writing, the direct reading gives what
-// RtfToHtml read back by HtmlToText gives, error included, and it leaves
-// to that composition the documents it is not made for.
+// on the texts that test the writing of the HTML's bytes, in UTF-8 and in
+// other code pages, the direct reading gives what RtfToHtml read back by
+// HtmlToText gives, error included.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,13 +33,13 @@ std::vector<std::string> Documents() {
       texts.push_back(bytes.str());
     }
   }
-  // What the UTF-8 writing must give as the code-page conversion does:
+  // What the byte writing must give as the code-page conversion does:
   // characters of two, three and four bytes, lone surrogates (one at the
   // very end), a pair cut by a format change, and texts that are no RTF
   // or stop the parse.
   const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
   for (const char* body : {
-           "caf\\'e9 \\u1081? \\u26085? \\u-10179?\\u-8704? end\\par",
+           "caf\\'e9 \\u1081? \\u26085? \\u-10179?\\u-8704? \\u8364? \\u1081? \\u12371? end\\par",
            "lone \\u-10179? high, lone \\u-8704? low, \\u-10179?{\\b\\u-8704?} cut\\par",
            "a  b   c\\tab d\\line e {\\field{\\*\\fldinst HYPERLINK \"http://x/?a=1&b=2\"}{\\fldrslt\\fs24 l}}\\par",
            "{\\pntext 1.}list item\\par\\pard\\qc centred\\par \\u-10179?",
@@ -90,18 +90,41 @@ TEST(RtfToTextDirect, GivesWhatTheHtmlReadBackGives) {
   EXPECT_GT(compared, 40);
 }
 
-TEST(RtfToTextDirect, LeavesOtherCodePagesToTheComposition) {
-  const std::u16string rtf = Widened1252("{\\rtf1 caf\\'e9}");
-  for (int32_t stringMode : {1, 2}) {
-    ConversionCall call;
-    call.SetStringMode(stringMode);
-    CRefString text;
-    EXPECT_EQ(RtfToTextDirect(call.Object(), rtf, text), RtfTextFallback::kCodePage);
-    EXPECT_EQ(text.Length(), 0);
+TEST(RtfToTextDirect, ReadsOtherCodePagesAsTheCompositionDoes) {
+  // In string modes 1 and 2 the HTML text is read in the page of the
+  // host's character set, with what that page cannot hold as "&#N;".
+  struct Host {
+    int32_t charset;
+    uint32_t codePage;
+  };
+  const std::vector<std::string> documents = Documents();
+  for (const Host host : {Host{0, 1252}, Host{204, 1251}, Host{128, 932}}) {
+    StringService().SetCharset(host.charset);
+    StringService().SetCodePage(host.codePage);
+    for (const std::string& rtf : documents) {
+      const std::u16string wide = Widened1252(rtf);
+      for (int32_t stringMode : {1, 2}) {
+        ConversionCall composed;
+        composed.SetStringMode(stringMode);
+        const Outcome expected = Composition(composed, wide);
+        ConversionCall direct;
+        direct.SetStringMode(stringMode);
+        CRefString text;
+        ASSERT_EQ(RtfToTextDirect(direct.Object(), wide, text), RtfTextFallback::kNone);
+        EXPECT_EQ(Utf8(text), expected.text) << host.codePage << " " << rtf.substr(0, 120);
+        EXPECT_EQ(direct.ErrorMessage(), expected.error) << host.codePage << " " << rtf.substr(0, 120);
+      }
+      // Without a host to ask, the same.
+      CRefString html = RtfToHtml(nullptr, wide);
+      HtmlValue value = HtmlValue::Text(html.View());
+      const std::string expected = Utf8(HtmlToText(nullptr, value.Record(), -1, true));
+      CRefString text;
+      ASSERT_EQ(RtfToTextDirect(nullptr, wide, text), RtfTextFallback::kNone);
+      EXPECT_EQ(Utf8(text), expected) << host.codePage << " " << rtf.substr(0, 120);
+    }
   }
-  // Without a host to ask, HTML text is read in the character set's page.
-  CRefString text;
-  EXPECT_EQ(RtfToTextDirect(nullptr, rtf, text), RtfTextFallback::kCodePage);
+  StringService().SetCharset(0);
+  StringService().SetCodePage(1252);
 }
 
 TEST(RtfToTextDirect, TheWorkerGivesTheCompositionsTextInEveryStringMode) {
