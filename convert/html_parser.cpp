@@ -149,19 +149,27 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
   const int32_t token = NextToken();
   if (token == kEndOfInput) return token;
   const size_t n = TokenLength();
-  if (n >= SIZE_MAX / sizeof(char16_t) - 1) throw std::bad_alloc();
-  char16_t* copy = static_cast<char16_t*>(ArenaAlloc((n + 1) * sizeof(char16_t)));
   // A zero byte inside a token (only a quoted value can hold one) ends its text.
   const char* text = TokenText();
   const size_t bytes = TokenHasZero() ? strnlen(text, n) : n;
-  size_t units = 0;
   size_t lines = 0;
+  *value = WidenToken(text, n, bytes, token == TOK_TEXT ? rawBytes : nullptr, &lines);
+  if (lines) AddLines(lines);
+  return token;
+}
+
+char16_t* CHTMLParser::WidenToken(const char* text, size_t n, size_t bytes, const void** rawBytes,
+                                  size_t* lines) {
+  if (n >= SIZE_MAX / sizeof(char16_t) - 1) throw std::bad_alloc();
+  char16_t* copy = static_cast<char16_t*>(ArenaAlloc((n + 1) * sizeof(char16_t)));
+  size_t units = 0;
+  size_t lineEnds = 0;
   if (KeepsAscii(m_tokenCodePage)) {
     for (; units < bytes; ++units) {
       const unsigned char b = static_cast<unsigned char>(text[units]);
       if (b >= 0x80) break;
       copy[units] = b;
-      lines += b == '\n';
+      lineEnds += b == '\n';
     }
   }
   const bool converted = units < bytes;
@@ -176,12 +184,12 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
     }
     units = got > 0 ? static_cast<size_t>(got) : 0;
     if (units > n) units = n;
-    lines = 0;
-    for (size_t i = 0; i < units; ++i) lines += copy[i] == u'\n';
+    lineEnds = 0;
+    for (size_t i = 0; i < units; ++i) lineEnds += copy[i] == u'\n';
   }
   copy[units] = 0;
-  if (rawBytes != nullptr && token == TOK_TEXT && bytes > 0 &&
-      converted && !GivesBytesBack(m_tokenCodePage)) {
+  if (rawBytes != nullptr) *rawBytes = nullptr;
+  if (rawBytes != nullptr && bytes > 0 && converted && !GivesBytesBack(m_tokenCodePage)) {
     // bytes is below kMaxInputLength, so the count fits the record's word.
     const uint32_t count = static_cast<uint32_t>(bytes);
     char* record = static_cast<char*>(ArenaAlloc(sizeof(count) + bytes));
@@ -189,9 +197,19 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
     std::memcpy(record + sizeof(count), text, bytes);
     *rawBytes = record;
   }
-  if (lines) AddLines(lines);
-  *value = copy;
-  return token;
+  if (lines != nullptr) *lines = lineEnds;
+  return copy;
+}
+
+void CHTMLParser::BeginTree(int32_t codePage) {
+  Reset();
+  m_errorMessage.Free();
+  SetLineNumber(1);
+  m_codePage = codePage == -1 ? HostDocumentCodePage() : codePage;
+  m_arena.Start();
+  m_root = std::make_unique<CHTMLDocument>();
+  m_current = m_root.get();
+  m_tokenCodePage = HostCurrentCodePage();
 }
 
 CHTMLContainer* CHTMLParser::InnermostTable() const {

@@ -100,6 +100,16 @@ class CHTMLParser : public CHTMLScanner {
   // the text (a multi-byte page, or a page that is not a Windows one), or
   // null when they were not kept. Read them with TokenBytes.
   int32_t ReadToken(char16_t** value, const void** rawBytes);
+  // A token's text as ReadToken makes it: the first `bytes` of its n bytes
+  // widened in the host's code page into the arena, line ends counted into
+  // *lines (when asked); with rawBytes (a text token), the record of the
+  // bytes when ReadToken would keep them, else null. Throws std::bad_alloc.
+  char16_t* WidenToken(const char* text, size_t n, size_t bytes, const void** rawBytes, size_t* lines);
+  // Sets the parser up as Parse does before it reads, for a caller that
+  // builds the tree itself: the document's code page, an empty document,
+  // the arena. The caller then hands the nodes to AddNode in document
+  // order, their texts widened by WidenToken. Throws std::bad_alloc.
+  void BeginTree(int32_t codePage);
   // The bytes of a record made by ReadToken (an empty view with a null
   // data pointer for a null record).
   static std::string_view TokenBytes(const void* rawBytes);

@@ -67,6 +67,8 @@ Outcome Composition(ConversionCall& call, const std::u16string& rtf) {
 
 TEST(RtfToTextDirect, GivesWhatTheHtmlReadBackGives) {
   int compared = 0;
+  int fromTree = 0;
+  int bytes = 0;
   for (const std::string& rtf : Documents()) {
     const std::u16string wide = Widened1252(rtf);
     for (int32_t textMode : {0, 1}) {
@@ -79,8 +81,11 @@ TEST(RtfToTextDirect, GivesWhatTheHtmlReadBackGives) {
       direct.SetStringMode(0);
       direct.SetTextMode(textMode);
       CRefString text;
-      ASSERT_EQ(RtfToTextDirect(direct.Object(), wide, text), RtfTextFallback::kNone)
+      RtfTextReading reading = RtfTextReading::kNone;
+      ASSERT_EQ(RtfToTextDirect(direct.Object(), wide, text, &reading), RtfTextFallback::kNone)
           << rtf.substr(0, 120);
+      fromTree += reading == RtfTextReading::kTree;
+      bytes += reading == RtfTextReading::kBytes;
       EXPECT_EQ(Utf8(text), expected.text) << rtf.substr(0, 120);
       EXPECT_EQ(direct.ErrorLevel(), expected.errorLevel) << rtf.substr(0, 120);
       EXPECT_EQ(direct.ErrorMessage(), expected.error) << rtf.substr(0, 120);
@@ -88,6 +93,30 @@ TEST(RtfToTextDirect, GivesWhatTheHtmlReadBackGives) {
     }
   }
   EXPECT_GT(compared, 40);
+  // Every document that has HTML is read from the tag tree, none as bytes.
+  EXPECT_EQ(bytes, 0);
+  EXPECT_GT(fromTree, compared / 2);
+}
+
+TEST(RtfToTextDirect, PiecesTheTreeReaderDoesNotTakeAreReadAsBytes) {
+  // A line end in a face name stands in an attribute value of the HTML,
+  // where the scanner drops what came before it: the bytes are parsed, as
+  // the composition parses them.
+  for (const char* rtf : {"{\\rtf1{\\fonttbl{\\f0 A\\'0aB;}}\\f0 x\\par}",
+                          "{\\rtf1{\\fonttbl{\\f0 A\\'0a\\'e9;}}\\f0 caf\\'e9 {\\b x}\\par}"}) {
+    const std::u16string wide = Widened1252(rtf);
+    ConversionCall composed;
+    composed.SetStringMode(0);
+    const Outcome expected = Composition(composed, wide);
+    ConversionCall direct;
+    direct.SetStringMode(0);
+    CRefString text;
+    RtfTextReading reading = RtfTextReading::kNone;
+    ASSERT_EQ(RtfToTextDirect(direct.Object(), wide, text, &reading), RtfTextFallback::kNone);
+    EXPECT_EQ(reading, RtfTextReading::kBytes) << rtf;
+    EXPECT_EQ(Utf8(text), expected.text) << rtf;
+    EXPECT_EQ(direct.ErrorMessage(), expected.error) << rtf;
+  }
 }
 
 TEST(RtfToTextDirect, ReadsOtherCodePagesAsTheCompositionDoes) {
