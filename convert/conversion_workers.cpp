@@ -8,6 +8,7 @@
 #include "convert/html_tag_tree.h"
 #include "convert/rtf_html_writer.h"
 #include "convert/rtf_to_text_direct.h"
+#include "convert/text_to_rtf_direct.h"
 #include "convert/text_to_html.h"
 #include "foundation/code_pages.h"
 #include "foundation/error_table.h"
@@ -308,17 +309,20 @@ CRefString HtmlToRtf(IComponentObject* context, HostValueRecord* value, int32_t 
 
 CRefString TextToRtf(IComponentObject* context, std::u16string_view text) {
   CRefString html = TextToHtml(context, -1, text);
+  CRefString rtf;
+  if (HtmlToRtfDirect(context, html, rtf)) return rtf;
+  // A piece the direct reading does not take: the HTML is read as bytes.
   HostValue value;
   HoldText(value, html);
   return HtmlToRtf(context, value.Record(), -1);
 }
 
-int32_t HtmlTextCodePage(IComponentObject* context) {
+int32_t HtmlTextCodePage(IComponentObject* context, int32_t* outputCodePage) {
   CRefString none;
   HostValue value;
   HoldText(value, none);
   int32_t codePage = 0;
-  CodePagesOf(context, value.Record(), -1, &codePage, nullptr);
+  CodePagesOf(context, value.Record(), -1, &codePage, outputCodePage);
   return codePage;
 }
 

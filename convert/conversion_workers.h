@@ -97,8 +97,9 @@ class CRtfHtmlWriter;
 // error 50015 with the reason).
 bool RunRtfHtmlWriter(hostabi::IComponentObject* context, std::u16string_view rtf, CRtfHtmlWriter& writer);
 
-// The code page in which HtmlToText reads HTML handed over as UTF-16 text
-// with the host's character set (charset -1).
-int32_t HtmlTextCodePage(hostabi::IComponentObject* context);
+// The code page in which HtmlToText and HtmlToRtf read HTML handed over as
+// UTF-16 text with the host's character set (charset -1), and (when asked)
+// the output code page HtmlToRtf writes its RTF in.
+int32_t HtmlTextCodePage(hostabi::IComponentObject* context, int32_t* outputCodePage = nullptr);
 
 }  // namespace vl
