@@ -63,9 +63,10 @@ std::string OrdinaryHtml(size_t bytes) {
   return out + "</body></html>";
 }
 
-std::u16string Widen(const std::string& bytes, int32_t codePage) {
-  CRefString s = CRefString::FromMultiByte(bytes.data(), codePage, static_cast<int32_t>(bytes.size()));
-  return std::u16string(s.View());
+// A text argument is a host string: the entries read its length from the
+// header before its characters.
+CRefString Widen(const std::string& bytes, int32_t codePage) {
+  return CRefString::FromMultiByte(bytes.data(), codePage, static_cast<int32_t>(bytes.size()));
 }
 
 // One call: the host's frame, a component object as call context, and the
@@ -89,29 +90,48 @@ void RunEntry(benchmark::State& state, hostabi::LanguageEntryFn entry, const voi
 void BM_RtfToHtml(benchmark::State& state) {
   InstallServices();
   const std::string rtf = OrdinaryRtf(kInputBytes);
-  const std::u16string text = Widen(rtf, 1252);
-  RunEntry(state, &LangRtfToHtml, text.c_str(), rtf.size());
+  const CRefString text = Widen(rtf, 1252);
+  RunEntry(state, &LangRtfToHtml, text.Text(), rtf.size());
 }
 
 void BM_RtfToText(benchmark::State& state) {
   InstallServices();
   const std::string rtf = OrdinaryRtf(kInputBytes);
-  const std::u16string text = Widen(rtf, 1252);
-  RunEntry(state, &LangRtfToText, text.c_str(), rtf.size());
+  const CRefString text = Widen(rtf, 1252);
+  RunEntry(state, &LangRtfToText, text.Text(), rtf.size());
+}
+
+// The same with the host's string mode 0, in which the HTML of the text is
+// read as UTF-8: the direct reading.
+void BM_RtfToTextUtf8(benchmark::State& state) {
+  InstallServices();
+  static const std::string rtf = OrdinaryRtf(kInputBytes);
+  static const CRefString text = Widen(rtf, 1252);
+  RunEntry(state, &LangRtfToText, text.Text(), rtf.size(), 0);
+}
+
+// Conversions on several threads at once share nothing: with 4 threads the
+// throughput (bytes per second of wall time) should be near 4 times that
+// of one.
+void BM_RtfToHtmlThreads(benchmark::State& state) {
+  InstallServices();
+  static const std::string rtf = OrdinaryRtf(kInputBytes);
+  static const CRefString text = Widen(rtf, 1252);
+  RunEntry(state, &LangRtfToHtml, text.Text(), rtf.size());
 }
 
 void BM_TextToHtml(benchmark::State& state) {
   InstallServices();
   const std::string utf8 = OrdinaryText(kInputBytes);
-  const std::u16string text = Widen(utf8, 65001);
-  RunEntry(state, &LangTextToHtml, text.c_str(), utf8.size());
+  const CRefString text = Widen(utf8, 65001);
+  RunEntry(state, &LangTextToHtml, text.Text(), utf8.size());
 }
 
 void BM_TextToRtf(benchmark::State& state) {
   InstallServices();
   const std::string utf8 = OrdinaryText(kInputBytes);
-  const std::u16string text = Widen(utf8, 65001);
-  RunEntry(state, &LangTextToRtf, text.c_str(), utf8.size(), 0);
+  const CRefString text = Widen(utf8, 65001);
+  RunEntry(state, &LangTextToRtf, text.Text(), utf8.size(), 0);
 }
 
 // HTML as the host's byte value (type 19).
@@ -129,6 +149,8 @@ void BM_HtmlToRtf(benchmark::State& state) { HtmlBytes(state, &LangHtmlToRtf); }
 
 BENCHMARK(BM_RtfToHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfToTextUtf8)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
+BENCHMARK(BM_RtfToHtmlThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
 BENCHMARK(BM_TextToHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlToText)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,9 @@ namespace {
 using namespace vl;
 
 // Claims every word, consumes every byte, and takes the readings a writer
-// would (hexadecimal characters, picture data).
-class NullSink : public IRtfSink {
+// would (hexadecimal characters, picture data). PerCharSink takes its text
+// byte by byte; NullSink also takes runs of text, as the writers do.
+class PerCharSink : public IRtfSink {
  public:
   int32_t Begin() override { return 1; }
   int32_t SetOutputFileName(const char16_t*) override { return 1; }
@@ -55,6 +56,11 @@ class NullSink : public IRtfSink {
   int64_t m_pictureBytes = 0;
 };
 
+class NullSink : public PerCharSink, public IRtfTextRunSink {
+ public:
+  int32_t OnTextRun(const uint8_t*, int32_t count) override { return count; }
+};
+
 std::string OrdinaryRtf(size_t bytes) {
   std::string rtf =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New "
@@ -76,9 +82,10 @@ std::string PictureRtf(size_t bytes) {
   return rtf;
 }
 
+template <typename Sink>
 void Tokenize(benchmark::State& state, const std::string& rtf) {
   for (auto _ : state) {
-    NullSink sink;
+    Sink sink;
     CRtfTextTokenizer tok;
     tok.AddSink(&sink);
     tok.AttachBytes(rtf.data(), static_cast<uint32_t>(rtf.size()));
@@ -90,13 +97,20 @@ void Tokenize(benchmark::State& state, const std::string& rtf) {
 
 void BM_OrdinaryRtf20MB(benchmark::State& state) {
   static const std::string rtf = OrdinaryRtf(20u << 20);
-  Tokenize(state, rtf);
+  Tokenize<NullSink>(state, rtf);
 }
 BENCHMARK(BM_OrdinaryRtf20MB)->Unit(benchmark::kMillisecond);
 
+// The same text offered one byte at a time, to a sink without runs.
+void BM_OrdinaryRtf20MBPerChar(benchmark::State& state) {
+  static const std::string rtf = OrdinaryRtf(20u << 20);
+  Tokenize<PerCharSink>(state, rtf);
+}
+BENCHMARK(BM_OrdinaryRtf20MBPerChar)->Unit(benchmark::kMillisecond);
+
 void BM_PictureHex50MB(benchmark::State& state) {
   static const std::string rtf = PictureRtf(50u << 20);
-  Tokenize(state, rtf);
+  Tokenize<NullSink>(state, rtf);
 }
 BENCHMARK(BM_PictureHex50MB)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "convert/html_parser.h"
+#include "convert/html_tag_tree.h"
 #include "convert/rtf_html_writer.h"
+#include "convert/rtf_to_text_direct.h"
+#include "convert/text_to_rtf_direct.h"
 #include "convert/text_to_html.h"
 #include "foundation/code_pages.h"
 #include "foundation/error_table.h"
@@ -14,6 +17,7 @@
 #include "host/component_object.h"
 #include "host/host_value.h"
 #include "platform/codepage.h"
+#include "platform/utf16.h"
 #include "richtext/rtf_text_tokenizer.h"
 
 namespace vl {
@@ -150,24 +154,49 @@ int32_t ConversionCharset(int32_t charset) {
   return current == 127 ? 0 : current;
 }
 
-CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
-  CRefString result;
-  if (!OpensRtf(rtf)) return result;  // nothing, or no RTF document
-  if (rtf.size() >= kRefStringCountLimit / 2) throw std::bad_alloc();
-  CRefString text;
-  if (text.Assign(rtf.data(), static_cast<int32_t>(rtf.size())) != 0) throw std::bad_alloc();
-  CRtfHtmlWriter writer;
+bool RunRtfHtmlWriter(IComponentObject* context, std::u16string_view rtf, CRtfHtmlWriter& writer) {
+  if (!OpensRtf(rtf)) return false;  // nothing, or no RTF document
+  if (rtf.size() >= kRefStringCountLimit / 2) throw std::bad_alloc();  // no host string is as long
   CRtfTextTokenizer tokenizer;
   if (!tokenizer.AddSink(&writer)) throw std::bad_alloc();
   writer.SetAnsiText(HostTextMode(context));
-  if (!tokenizer.SetText(std::move(text))) return result;
+  // The bytes are made from the caller's text itself.
+  if (!tokenizer.SetText(rtf.data(), static_cast<int32_t>(rtf.size()))) return false;
   if (!tokenizer.Begin() || !tokenizer.Run()) {
     ReportUnreadableRtf(context, tokenizer);
-    return result;
+    return false;
   }
   tokenizer.End();
-  const char16_t* html = writer.GetResultText();
-  if (html && *html && result.Assign(html) != 0) throw std::bad_alloc();
+  return true;
+}
+
+CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
+  CRefString result;
+  CRtfHtmlWriter writer;
+  // The tidied tree is written straight into the result: the writer's own
+  // text of it is not made and copied.
+  writer.KeepTreeAtEnd();
+  if (!RunRtfHtmlWriter(context, rtf, writer)) return result;
+  const CHtmlTagTree* tree = writer.KeptTree();
+  if (tree == nullptr) return result;
+  const size_t length = tree->SerialisedLength(tree->Root());
+  // The writer gives no text that long.
+  if (length == 0 || length >= 0x7FFFFFFF / sizeof(char16_t)) return result;
+  if (length >= kRefStringCountLimit / 2 || result.Alloc(static_cast<int32_t>(length)) != 0)
+    throw std::bad_alloc();
+  char16_t* buffer = result.TextBuffer();
+  if (tree->SerialiseTo(tree->Root(), buffer, length) != length) {
+    result.Release();
+    return result;
+  }
+  // As the writer's result text, the HTML ends at its first zero.
+  const size_t end = std::u16string_view(buffer, length).find(u'\0');
+  const size_t kept = end == std::u16string_view::npos ? length : end;
+  if (kept == 0) {
+    result.Release();
+    return result;
+  }
+  result.SetByteLength(static_cast<uint32_t>(kept * sizeof(char16_t)));
   return result;
 }
 
@@ -232,15 +261,21 @@ std::unique_ptr<CHTMLParser> ParseHtmlValue(IComponentObject* context, HostValue
   uint32_t length = 0;
   CRefString holder;
   if (!ReadInputBytes(value, &bytes, &length, codePage, holder)) return nullptr;
+  // Bytes made here from UTF-16 text are in codePage, whatever the text
+  // declares; bytes given as such are the document's own.
+  return ParseHtmlBytes(context, bytes, length, codePage,
+                        TypeCodeOf(&value->converter) == hostabi::kTypeRefString);
+}
+
+std::unique_ptr<CHTMLParser> ParseHtmlBytes(IComponentObject* context, const char* bytes,
+                                            uint32_t length, int32_t codePage, bool codePageFixed) {
   if (length == 0) return nullptr;  // an empty input gives an empty result, RTF included
   // The parser and its writers take the host's text mode as their owner: a
   // null owner or not.
   auto* owner = reinterpret_cast<hostabi::HostValue*>(
       static_cast<uintptr_t>(static_cast<uint32_t>(HostTextMode(context))));
   auto parser = std::make_unique<CHTMLParser>(nullptr, owner);
-  // Bytes made here from UTF-16 text are in codePage, whatever the text
-  // declares; bytes given as such are the document's own.
-  parser->SetCodePageFixed(TypeCodeOf(&value->converter) == hostabi::kTypeRefString);
+  parser->SetCodePageFixed(codePageFixed);
   if (parser->Parse(codePage, bytes, length)) return parser;
   if (context) {
     CComponentObject::From(context)->SetError(
@@ -274,15 +309,29 @@ CRefString HtmlToRtf(IComponentObject* context, HostValueRecord* value, int32_t 
 
 CRefString TextToRtf(IComponentObject* context, std::u16string_view text) {
   CRefString html = TextToHtml(context, -1, text);
+  CRefString rtf;
+  if (HtmlToRtfDirect(context, html, rtf)) return rtf;
+  // A piece the direct reading does not take: the HTML is read as bytes.
   HostValue value;
   HoldText(value, html);
   return HtmlToRtf(context, value.Record(), -1);
 }
 
+int32_t HtmlTextCodePage(IComponentObject* context, int32_t* outputCodePage) {
+  CRefString none;
+  HostValue value;
+  HoldText(value, none);
+  int32_t codePage = 0;
+  CodePagesOf(context, value.Record(), -1, &codePage, outputCodePage);
+  return codePage;
+}
+
 void RtfToText(IComponentObject* context, std::u16string_view rtf, HostValue& result) {
-  CRefString html = RtfToHtml(context, rtf);
   CRefString text;
-  {
+  if (RtfToTextDirect(context, rtf, text) != RtfTextFallback::kNone) {
+    // The document holds what the direct reading does not give alike: its
+    // HTML is made and read back.
+    CRefString html = RtfToHtml(context, rtf);
     HostValue value;
     HoldText(value, html);
     text = HtmlToText(context, value.Record(), -1, true);

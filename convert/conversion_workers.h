@@ -84,4 +84,22 @@ int32_t ReadInputBytes(hostabi::HostValueRecord* value, const char** bytes, uint
 std::unique_ptr<CHTMLParser> ParseHtmlValue(hostabi::IComponentObject* context,
                                             hostabi::HostValueRecord* value, int32_t codePage);
 
+// The same for HTML bytes in codePage; codePageFixed: the bytes were made
+// from UTF-16 text in that page (see CHTMLParser::SetCodePageFixed).
+std::unique_ptr<CHTMLParser> ParseHtmlBytes(hostabi::IComponentObject* context, const char* bytes,
+                                            uint32_t length, int32_t codePage, bool codePageFixed);
+
+class CRtfHtmlWriter;
+
+// Runs the writer over the RTF as RtfToHtml does (text mode from the
+// context); false when there is no RTF document or the tokenizer stopped
+// before its end (the writer then holds no result, and the context has
+// error 50015 with the reason).
+bool RunRtfHtmlWriter(hostabi::IComponentObject* context, std::u16string_view rtf, CRtfHtmlWriter& writer);
+
+// The code page in which HtmlToText and HtmlToRtf read HTML handed over as
+// UTF-16 text with the host's character set (charset -1), and (when asked)
+// the output code page HtmlToRtf writes its RTF in.
+int32_t HtmlTextCodePage(hostabi::IComponentObject* context, int32_t* outputCodePage = nullptr);
+
 }  // namespace vl

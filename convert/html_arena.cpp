@@ -55,6 +55,20 @@ void* CHTMLArena::Alloc(size_t size) {
   return result;
 }
 
+void* CHTMLArena::AllocObject(size_t size) {
+  constexpr size_t kObjectAlign = alignof(void*);
+  // Blocks start aligned for any object; the cursor is brought to the next
+  // pointer boundary (a fresh block when the rest of this one is too small).
+  if (m_cursor != nullptr) {
+    const size_t misalign = reinterpret_cast<uintptr_t>(m_cursor) % kObjectAlign;
+    const size_t pad = misalign == 0 ? 0 : kObjectAlign - misalign;
+    if (static_cast<size_t>(m_limit - m_cursor) >= pad) m_cursor += pad;
+    else m_cursor = m_limit;
+  }
+  if (size > SIZE_MAX - kObjectAlign) throw std::bad_alloc();
+  return Alloc((size + kObjectAlign - 1) / kObjectAlign * kObjectAlign);
+}
+
 char16_t* CHTMLArena::AllocChars(size_t count) {
   if (count > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
   return static_cast<char16_t*>(Alloc(count * sizeof(char16_t)));

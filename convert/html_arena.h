@@ -2,7 +2,8 @@
 //
 // Requests are served from 8192-byte blocks; a request larger than a block
 // gets a block of its own. Nothing is freed one by one: Release frees every
-// block at once. Memory is aligned for char16_t (the texts it holds).
+// block at once. Memory is aligned for char16_t (the texts it holds), or
+// for pointers when asked with AllocObject (the tree's nodes).
 // Exhaustion throws std::bad_alloc, which the parser turns into a failed
 // parse; a request never answers null.
 #pragma once
@@ -26,6 +27,9 @@ class CHTMLArena {
   void* Alloc(size_t size);
   // Room for count UTF-16 units (the byte size is checked for overflow).
   char16_t* AllocChars(size_t count);
+  // size bytes aligned for objects of pointers and smaller words (the
+  // tree's nodes), valid until Release.
+  void* AllocObject(size_t size);
   // Frees every block.
   void Release();
 

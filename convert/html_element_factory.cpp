@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "convert/html_parser.h"
 #include "foundation/text_utils.h"
 #include "platform/utf16.h"
 
@@ -23,26 +24,33 @@ bool NamesEmptyElement(const char16_t* tagText) {
   if (length < 2 || length > 4) return false;
   char16_t name[5] = {};
   std::memcpy(name, tagText + begin, length * sizeof(char16_t));
-  ToUpperW(name);
+  ToUpperNameW(name);
   for (const char16_t* empty : {u"BR", u"HR", u"IMG", u"META", u"LINK", u"DT", u"DD"}) {
     if (StrCmp(name, empty) == 0) return true;
   }
   return false;
 }
 
+// An element made in the parser's arena, or by new without a parser.
+template <typename T>
+T* MakeNode(CHTMLParser* parser, char16_t* tagText, CHTMLAttributeList* attributes) {
+  return parser != nullptr ? parser->NewNode<T>(tagText, attributes) : new T(tagText, attributes);
+}
+
 }  // namespace
 
-CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes) {
+CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes,
+                                CHTMLParser* parser) {
   HTMLAttributeListRef held(attributes);
   CHTMLElement* element;
   if (NamesEmptyElement(tagText)) {
-    element = new CHTMLEmptyElement(tagText, held.get());
+    element = MakeNode<CHTMLEmptyElement>(parser, tagText, held.get());
   } else if (tagText != nullptr && tagText[0] == u'/') {
-    element = new CHTMLEndTag(tagText, held.get());
+    element = MakeNode<CHTMLEndTag>(parser, tagText, held.get());
   } else if (tagText != nullptr && tagText[0] == u'!') {
-    element = new CHTMLDeclaration(tagText, held.get());
+    element = MakeNode<CHTMLDeclaration>(parser, tagText, held.get());
   } else {
-    element = new CHTMLContainer(tagText, held.get());
+    element = MakeNode<CHTMLContainer>(parser, tagText, held.get());
   }
   held.release();
   return element;

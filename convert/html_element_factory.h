@@ -5,6 +5,8 @@
 
 namespace vl {
 
+class CHTMLParser;
+
 // tagText is the tag name as scanned; it is normalised in place and becomes
 // the element's name (so it must outlive the element: the parse arena).
 // The element takes over the caller's reference to attributes (null for
@@ -13,6 +15,9 @@ namespace vl {
 //     upper-casing): an empty element, so "/br" is one too;
 //   - else a text beginning with "/": an end tag; with "!": a declaration;
 //   - else a container.
-CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes);
+// With a parser, the element is built in the parser's arena and dies with
+// it; without one it is made by new.
+CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes,
+                                CHTMLParser* parser = nullptr);
 
 }  // namespace vl

@@ -265,7 +265,7 @@ class GrammarStack {
 };
 
 char16_t* UpperName(char16_t* name) {
-  if (name != nullptr && name[0] != 0) ToUpperW(name);
+  if (name != nullptr && name[0] != 0) ToUpperNameW(name);
   return name;
 }
 
@@ -337,14 +337,14 @@ int32_t CHTMLParser::ParseGrammar() {
         result.Node(stack.At(0).TakeNode());
         break;
       case 7:
-        result.Node(new CHTMLComment(stack.At(0).Text()));
+        result.Node(NewNode<CHTMLComment>(stack.At(0).Text()));
         break;
       case 8:
-        result.Node(new CHTMLText(stack.At(0).Text(), TokenBytes(stack.At(0).b)));
+        result.Node(NewNode<CHTMLText>(stack.At(0).Text(), TokenBytes(stack.At(0).b)));
         break;
       case 9: {
         CHTMLAttributeList* list = stack.At(1).TakeList();
-        result.Node(CreateHTMLElement(stack.At(2).Text(), list));
+        result.Node(CreateHTMLElement(stack.At(2).Text(), list, this));
         break;
       }
       case 12:

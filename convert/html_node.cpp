@@ -13,7 +13,7 @@ namespace vl {
 namespace {
 
 // Leading "!" removed, then "/" and then "\" trimmed at both ends, then
-// upper-cased through the host's character service; in place.
+// upper-cased as the host's character service does it; in place.
 void NormaliseTagName(char16_t* text) {
   if (text == nullptr) return;
   size_t begin = 0;
@@ -25,7 +25,7 @@ void NormaliseTagName(char16_t* text) {
   }
   if (begin > 0) std::memmove(text, text + begin, (end - begin) * sizeof(char16_t));
   text[end - begin] = 0;
-  if (text[0] != 0) ToUpperW(text);
+  if (text[0] != 0) ToUpperNameW(text);
 }
 
 bool IsFormControlName(const char16_t* name) {
@@ -44,6 +44,24 @@ CHTMLNode::CHTMLNode(const char16_t* name) : m_name(name ? name : u"") {}
 
 CHTMLNode::~CHTMLNode() { Unlink(); }
 
+// The header keeps every node aligned for what the node classes hold.
+static_assert(alignof(CHTMLDocument) <= alignof(void*) && alignof(CHTMLEndTag) <= alignof(void*) &&
+              alignof(CHTMLText) <= alignof(void*) && alignof(CHTMLComment) <= alignof(void*) &&
+              alignof(CHTMLEmptyElement) <= alignof(void*) && alignof(CHTMLDeclaration) <= alignof(void*));
+
+void* CHTMLNode::operator new(size_t size) {
+  if (size > SIZE_MAX - kHeaderBytes) throw std::bad_alloc();
+  void* memory = ::operator new(kHeaderBytes + size);
+  *static_cast<uintptr_t*>(memory) = kOnHeap;
+  return static_cast<char*>(memory) + kHeaderBytes;
+}
+
+void CHTMLNode::operator delete(void* memory) noexcept {
+  if (memory == nullptr) return;
+  void* header = static_cast<char*>(memory) - kHeaderBytes;
+  // Nodes in an arena go with its blocks.
+  if (*static_cast<uintptr_t*>(header) == kOnHeap) ::operator delete(header);
+}
 void CHTMLNode::Unlink() {
   CHTMLContainer* parent = m_parent;
   if (parent == nullptr) return;

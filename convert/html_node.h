@@ -20,9 +20,12 @@
 // font level lives there), and the end-tag look-ahead of IsDivEndAhead is
 // remembered per end tag until the tree changes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/html_attribute.h"
 #include "foundation/plain_string.h"
@@ -51,6 +54,22 @@ class CHTMLNode {
   CHTMLNode(const CHTMLNode&) = delete;
   CHTMLNode& operator=(const CHTMLNode&) = delete;
   virtual ~CHTMLNode();
+
+  // Every node is destroyed by delete, wherever its memory came from: a
+  // node built by ConstructIn lives in memory of a parse arena, which the
+  // arena frees with all the others; any other node was made by new. A
+  // small header before each node says which.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory) noexcept;
+  // The arena bytes a node of `size` bytes takes, header included.
+  static constexpr size_t ArenaBytes(size_t size) { return kHeaderBytes + size; }
+  // A node of type T built in `memory` (ArenaBytes(sizeof(T)) bytes aligned
+  // for any object, from a parse arena that outlives the node).
+  template <typename T, typename... Args>
+  static T* ConstructIn(void* memory, Args&&... args) {
+    *static_cast<uintptr_t*>(memory) = kInArena;
+    return ::new (static_cast<char*>(memory) + kHeaderBytes) T(std::forward<Args>(args)...);
+  }
 
   // Calls the visitor operation of the node's kind and answers its result.
   virtual int32_t Accept(IHTMLVisitor* visitor) = 0;
@@ -101,11 +120,16 @@ class CHTMLNode {
   CHTMLNode* m_previous = nullptr;
   CHTMLNode* m_next = nullptr;
   CHTMLContainer* m_document = nullptr;
+
+  static constexpr size_t kHeaderBytes = alignof(void*);  // nodes hold pointers and 32-bit words
+  static constexpr uintptr_t kOnHeap = 0;
+  static constexpr uintptr_t kInArena = 1;
 };
 
 // A tag: its name is normalised when the element is made (leading "!"
-// removed, "/" and "\" trimmed at both ends, upper-cased through the host's
-// character service), and it holds one reference to its attribute list.
+// removed, "/" and "\" trimmed at both ends, upper-cased as the host's
+// character service does it, ASCII names without asking it), and it holds
+// one reference to its attribute list.
 class CHTMLElement : public CHTMLNode {
  public:
   ~CHTMLElement() override;

@@ -66,13 +66,18 @@ void CHTMLParser::Reset() {
 void CHTMLParser::FreeInput() {
   Restart(nullptr);
   m_inputReader.reset();
-  m_inputCopy.reset();
 }
 
 void* CHTMLParser::ArenaAlloc(size_t size) {
   if (size > m_arenaLimit - m_arenaUsed) throw std::bad_alloc();
   m_arenaUsed += size;
   return m_arena.Alloc(size);
+}
+
+void* CHTMLParser::ArenaAllocObject(size_t size) {
+  if (size > m_arenaLimit - m_arenaUsed) throw std::bad_alloc();
+  m_arenaUsed += size;
+  return m_arena.AllocObject(size);
 }
 
 void CHTMLParser::SetError(const char16_t* message, int32_t line) {
@@ -113,9 +118,9 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
     }
     if (length == 0 || input[0] == 0) return 1;  // nothing to read: an empty document
     if (length >= kMaxInputLength) throw std::bad_alloc();
-    m_inputCopy = std::make_unique<CByteBlob>();
-    if (!m_inputCopy->Assign(input, static_cast<uint32_t>(length))) throw std::bad_alloc();
-    m_inputReader = std::make_unique<CMemoryReader>(m_inputCopy->Data(), length);
+    // The caller's bytes are read where they are: they live through Parse,
+    // and the reader lets go of them before it answers.
+    m_inputReader = std::make_unique<CMemoryReader>(input, length);
     Restart(m_inputReader.get());
     m_tokenCodePage = HostCurrentCodePage();
     answer = ParseGrammar() == 0 ? 1 : 0;
@@ -144,19 +149,27 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
   const int32_t token = NextToken();
   if (token == kEndOfInput) return token;
   const size_t n = TokenLength();
-  if (n >= SIZE_MAX / sizeof(char16_t) - 1) throw std::bad_alloc();
-  char16_t* copy = static_cast<char16_t*>(ArenaAlloc((n + 1) * sizeof(char16_t)));
   // A zero byte inside a token (only a quoted value can hold one) ends its text.
   const char* text = TokenText();
   const size_t bytes = TokenHasZero() ? strnlen(text, n) : n;
-  size_t units = 0;
   size_t lines = 0;
+  *value = WidenToken(text, n, bytes, token == TOK_TEXT ? rawBytes : nullptr, &lines);
+  if (lines) AddLines(lines);
+  return token;
+}
+
+char16_t* CHTMLParser::WidenToken(const char* text, size_t n, size_t bytes, const void** rawBytes,
+                                  size_t* lines) {
+  if (n >= SIZE_MAX / sizeof(char16_t) - 1) throw std::bad_alloc();
+  char16_t* copy = static_cast<char16_t*>(ArenaAlloc((n + 1) * sizeof(char16_t)));
+  size_t units = 0;
+  size_t lineEnds = 0;
   if (KeepsAscii(m_tokenCodePage)) {
     for (; units < bytes; ++units) {
       const unsigned char b = static_cast<unsigned char>(text[units]);
       if (b >= 0x80) break;
       copy[units] = b;
-      lines += b == '\n';
+      lineEnds += b == '\n';
     }
   }
   const bool converted = units < bytes;
@@ -171,12 +184,12 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
     }
     units = got > 0 ? static_cast<size_t>(got) : 0;
     if (units > n) units = n;
-    lines = 0;
-    for (size_t i = 0; i < units; ++i) lines += copy[i] == u'\n';
+    lineEnds = 0;
+    for (size_t i = 0; i < units; ++i) lineEnds += copy[i] == u'\n';
   }
   copy[units] = 0;
-  if (rawBytes != nullptr && token == TOK_TEXT && bytes > 0 &&
-      converted && !GivesBytesBack(m_tokenCodePage)) {
+  if (rawBytes != nullptr) *rawBytes = nullptr;
+  if (rawBytes != nullptr && bytes > 0 && converted && !GivesBytesBack(m_tokenCodePage)) {
     // bytes is below kMaxInputLength, so the count fits the record's word.
     const uint32_t count = static_cast<uint32_t>(bytes);
     char* record = static_cast<char*>(ArenaAlloc(sizeof(count) + bytes));
@@ -184,9 +197,19 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
     std::memcpy(record + sizeof(count), text, bytes);
     *rawBytes = record;
   }
-  if (lines) AddLines(lines);
-  *value = copy;
-  return token;
+  if (lines != nullptr) *lines = lineEnds;
+  return copy;
+}
+
+void CHTMLParser::BeginTree(int32_t codePage) {
+  Reset();
+  m_errorMessage.Free();
+  SetLineNumber(1);
+  m_codePage = codePage == -1 ? HostDocumentCodePage() : codePage;
+  m_arena.Start();
+  m_root = std::make_unique<CHTMLDocument>();
+  m_current = m_root.get();
+  m_tokenCodePage = HostCurrentCodePage();
 }
 
 CHTMLContainer* CHTMLParser::InnermostTable() const {

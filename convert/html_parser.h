@@ -27,11 +27,11 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "convert/html_arena.h"
 #include "convert/html_node.h"
 #include "convert/html_scanner.h"
-#include "foundation/byte_blob.h"
 #include "foundation/linked_list.h"
 #include "foundation/plain_string.h"
 
@@ -83,6 +83,13 @@ class CHTMLParser : public CHTMLScanner {
   void Reset();
   // size bytes from the parse arena, valid until Reset. Throws std::bad_alloc.
   void* ArenaAlloc(size_t size);
+  // A node of type T built in the parse arena: it is destroyed with the
+  // tree and its memory goes with the arena. Throws std::bad_alloc.
+  template <typename T, typename... Args>
+  T* NewNode(Args&&... args) {
+    void* memory = ArenaAllocObject(CHTMLNode::ArenaBytes(sizeof(T)));
+    return CHTMLNode::ConstructIn<T>(memory, std::forward<Args>(args)...);
+  }
 
   // The token reader of the grammar: the next token number, its text
   // widened into the arena in *value (null for the end of the input). Lines
@@ -93,6 +100,16 @@ class CHTMLParser : public CHTMLScanner {
   // the text (a multi-byte page, or a page that is not a Windows one), or
   // null when they were not kept. Read them with TokenBytes.
   int32_t ReadToken(char16_t** value, const void** rawBytes);
+  // A token's text as ReadToken makes it: the first `bytes` of its n bytes
+  // widened in the host's code page into the arena, line ends counted into
+  // *lines (when asked); with rawBytes (a text token), the record of the
+  // bytes when ReadToken would keep them, else null. Throws std::bad_alloc.
+  char16_t* WidenToken(const char* text, size_t n, size_t bytes, const void** rawBytes, size_t* lines);
+  // Sets the parser up as Parse does before it reads, for a caller that
+  // builds the tree itself: the document's code page, an empty document,
+  // the arena. The caller then hands the nodes to AddNode in document
+  // order, their texts widened by WidenToken. Throws std::bad_alloc.
+  void BeginTree(int32_t codePage);
   // The bytes of a record made by ReadToken (an empty view with a null
   // data pointer for a null record).
   static std::string_view TokenBytes(const void* rawBytes);
@@ -149,6 +166,7 @@ class CHTMLParser : public CHTMLScanner {
   static const char16_t* const kOutOfMemoryMessage;
 
  private:
+  void* ArenaAllocObject(size_t size);
   void CountOpen(CHTMLContainer* container);
   void EnterElement(CHTMLContainer* container);
   void LeaveElement();
@@ -157,7 +175,6 @@ class CHTMLParser : public CHTMLScanner {
   void SetError(const char16_t* message, int32_t line);
 
   std::unique_ptr<CMemoryReader> m_inputReader;
-  std::unique_ptr<CByteBlob> m_inputCopy;
   int32_t m_codePage = -1;
   bool m_codePageFixed = false;
   bool m_byteOrderMark = false;  // the last Parse met a byte-order mark

@@ -54,7 +54,7 @@ std::unique_ptr<CHTMLElement> CHTMLParser::CreateElementByName(const char16_t* n
   char16_t* copy = static_cast<char16_t*>(ArenaAlloc((length + 1) * sizeof(char16_t)));
   if (length) std::memcpy(copy, name, length * sizeof(char16_t));
   copy[length] = 0;
-  return std::unique_ptr<CHTMLElement>(CreateHTMLElement(copy, held.release()));
+  return std::unique_ptr<CHTMLElement>(CreateHTMLElement(copy, held.release(), this));
 }
 
 void CHTMLParser::AddNode(std::unique_ptr<CHTMLNode> node) {

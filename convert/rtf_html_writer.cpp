@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "platform/file_io.h"
 #include "platform/utf16.h"
@@ -68,6 +69,36 @@ int32_t CRtfHtmlWriter::OnControlWord(const char* name, int32_t parameter, int32
   return CRtfHtmlWriterBase::OnControlWord(name, parameter, hasParameter);
 }
 
+int32_t CRtfHtmlWriter::OnTextRun(const uint8_t* bytes, int32_t count) {
+  if (typeid(*this) != typeid(CRtfHtmlWriter)) return RtfTextRunByChars(*this, bytes, count);
+  int32_t i = 0;
+  while (i < count) {
+    const uint8_t b = bytes[i];
+    if (b != 13 && b != 10) BeforeChar();
+    if (OnChar(b) == 0) return i;
+    ++i;
+    if (i == count || !TakesRestOfRun(count - i)) continue;
+    try {
+      const uint8_t* rest = bytes + i;
+      const size_t done = AppendEscapedBytes(rest, static_cast<size_t>(count - i), m_run);
+      for (size_t k = 0; k < done; ++k)
+        if (rest[k] != 13 && rest[k] != 10 && rest[k] != 0) ++position;
+      i += static_cast<int32_t>(done);
+    } catch (const std::bad_alloc&) {
+      m_failed = true;
+      return i;
+    }
+    if (m_run.size() >= kRunFlush && !FlushRun()) return i;
+  }
+  return count;
+}
+
+bool CRtfHtmlWriter::TakesRestOfRun(int32_t count) {
+  return !m_failed && paragraphPending == 0 && pendingTabs == 0 && skipNextChar == 0 &&
+         pendingBytes.empty() && !CollectsBytes() && rangeStart == 0 && rangeLimited == 0 &&
+         position <= UINT32_MAX - static_cast<uint32_t>(count) && !FormatChangePending();
+}
+
 int32_t CRtfHtmlWriter::WriteText(const char16_t* text) {
   FlushPendingBytes();
   if (m_failed) return 0;
@@ -131,6 +162,11 @@ int32_t CRtfHtmlWriter::End() {
   FlushRun();
   tree.RemoveEmptyElements(tree.Root());
   tree.MergeSiblings(tree.Root());
+  if (m_keepTree) {
+    m_ended = true;
+    output.Close();
+    return 1;
+  }
   if (!m_failed && !SerialiseIntoResult()) m_failed = true;
   // The nodes are not needed any more: freed before the result is taken.
   tree.Clear();

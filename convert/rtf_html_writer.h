@@ -19,7 +19,7 @@
 
 namespace vl {
 
-class CRtfHtmlWriter : public CRtfHtmlWriterBase {
+class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
  public:
   CRtfHtmlWriter();
   ~CRtfHtmlWriter() override;
@@ -30,6 +30,11 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
   // other word goes to the base. (A sink that lays tables out handles these
   // words itself.)
   int32_t OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) override;
+  // A run of text: once the first byte has opened what it needs (paragraph,
+  // tabs, format), the bytes that follow need nothing more and are escaped
+  // together into the waiting text. A class derived from this one keeps its
+  // own per-character operations: it gets the run byte by byte.
+  int32_t OnTextRun(const uint8_t* bytes, int32_t count) override;
   // Closes the last paragraph, tidies and serialises the tag tree and takes
   // the text of the stream as the result. The tree is emptied then: the
   // result is all that is kept.
@@ -44,6 +49,14 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
 
   // The HTML text after the end of the document; "" before or on failure.
   virtual const char16_t* GetResultText() const;
+
+  // Asked before the parse: End tidies the tag tree and keeps it instead
+  // of serialising it, for a reader that takes the tree itself; there is
+  // then no result text.
+  void KeepTreeAtEnd() { m_keepTree = true; }
+  // The tidied tree kept by End, or null (not asked for, not ended, or
+  // memory ran out while writing).
+  const CHtmlTagTree* KeptTree() const { return m_keepTree && m_ended && !m_failed ? &tree : nullptr; }
   // A new memory stream for the output; the range becomes the whole text.
   virtual void ResetOutput();
   // Whether the character at the current position is written.
@@ -68,12 +81,17 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase {
   int32_t WritePiece(const char16_t* text);
   // The waiting text into the tree; false once memory ran out.
   bool FlushRun();
+  // Whether the bytes after this one can be escaped together: nothing is
+  // pending before them and every one of them is written as it comes.
+  bool TakesRestOfRun(int32_t count);
 
   // Text pieces since the last tag, added to the tree together.
   static constexpr size_t kRunFlush = 4096;
   std::u16string m_run;
 
   bool m_failed = false;
+  bool m_keepTree = false;
+  bool m_ended = false;
 };
 
 }  // namespace vl

@@ -502,6 +502,47 @@ int32_t CRtfHtmlWriterBase::WriteChar(int32_t ch) {
   return WriteText(text);
 }
 
+size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, std::u16string& out) {
+  // The forms of the bytes, as WriteChar writes them: entities, "&#N;" for
+  // the other bytes above 127, the host's character for the ASCII ones.
+  // CR and LF write nothing; a blank alternates with "&nbsp;".
+  static constexpr auto kNumeric = [] {
+    std::array<std::array<char16_t, 6>, 128> forms{};
+    for (int b = 128; b < 256; ++b)
+      forms[b - 128] = {u'&', u'#', static_cast<char16_t>(u'0' + b / 100),
+                        static_cast<char16_t>(u'0' + b / 10 % 10), static_cast<char16_t>(u'0' + b % 10),
+                        u';'};
+    return forms;
+  }();
+  HostCharOfAscii(0);  // makes the table of ASCII characters
+  size_t i = 0;
+  for (; i < n; ++i) {
+    const uint8_t b = bytes[i];
+    if (b == ' ') {
+      if ((spaceRun & 1) != 0) out.append(u"&nbsp;", 6);
+      else out.push_back(u' ');
+      spaceRun = SaturatedIncrement(spaceRun);
+      continue;
+    }
+    if (b == 0) continue;  // dropped, as WriteChar drops it
+    if (b == 10 || b == 13) {
+      spaceRun = 0;
+      continue;
+    }
+    if (const char16_t* entity = EntityOf(b)) {
+      out.append(entity);
+    } else if (b > 127) {
+      out.append(kNumeric[b - 128].data(), 6);
+    } else {
+      const char16_t c = m_asciiChars[b];
+      if (c == u'<') break;  // WriteChar would make it a piece of markup
+      out.push_back(c);
+    }
+    spaceRun = 0;
+  }
+  return i;
+}
+
 char16_t CRtfHtmlWriterBase::HostCharOfAscii(uint8_t b) {
   if (m_asciiCodePage == 0) {
     // The host's code page, read once: a conversion runs in one code page.
@@ -745,21 +786,29 @@ bool CRtfHtmlWriterBase::FaceDiffers() {
   return false;
 }
 
-void CRtfHtmlWriterBase::WriteFontChange() {
+bool CRtfHtmlWriterBase::FontDiffers() {
   const HtmlCharState& c = chars;
-  const bool fontDiffers = FaceDiffers() || c.sizeClass != c.wSizeClass ||
-                           c.halfPoints != c.wHalfPoints || c.color != c.wColor ||
-                           c.background != c.wBackground || c.link != c.wLink;
-  if (fontDiffers) {
+  return FaceDiffers() || c.sizeClass != c.wSizeClass || c.halfPoints != c.wHalfPoints ||
+         c.color != c.wColor || c.background != c.wBackground || c.link != c.wLink;
+}
+
+bool CRtfHtmlWriterBase::StyleDiffers() const {
+  const HtmlCharState& c = chars;
+  return c.underline != c.wUnderline || c.italic != c.wItalic || c.bold != c.wBold ||
+         c.strike != c.wStrike || c.vertical != c.wVertical || c.lineSpacing != c.wLineSpacing ||
+         c.spaceBefore != c.wSpaceBefore;
+}
+
+bool CRtfHtmlWriterBase::FormatChangePending() { return FontDiffers() || StyleDiffers(); }
+
+void CRtfHtmlWriterBase::WriteFontChange() {
+  if (FontDiffers()) {
     CloseStyleTags();
     WriteText(OpenFontClose());
     WriteFontTag();
     return;
   }
-  const bool styleDiffers = c.underline != c.wUnderline || c.italic != c.wItalic || c.bold != c.wBold ||
-                            c.strike != c.wStrike || c.vertical != c.wVertical ||
-                            c.lineSpacing != c.wLineSpacing || c.spaceBefore != c.wSpaceBefore;
-  if (styleDiffers) {
+  if (StyleDiffers()) {
     CloseStyleTags();
     CommitCharFormat();
     OpenStyleTags();

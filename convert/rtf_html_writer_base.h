@@ -166,6 +166,15 @@ class CRtfHtmlWriterBase : public IRtfSink {
 
   // The written form of one text byte (charset 0).
   int32_t WriteChar(int32_t ch);
+  // Whether the next character needs a format change written first.
+  bool FormatChangePending();
+  // Appends to out the written form of the bytes, as WriteChar would give
+  // them one by one, and answers how many were done: all of them, or up to
+  // the first whose form would be markup (an ASCII byte that the host's
+  // code page makes a "<"). Only for bytes that are written as they come:
+  // no fallback to drop, no bytes collected for a conversion. Throws
+  // std::bad_alloc.
+  size_t AppendEscapedBytes(const uint8_t* bytes, size_t n, std::u16string& out);
   // A character from a conversion or a \u: 1 to 127 as a text byte, others
   // as themselves; 0 is never written.
   int32_t WriteConvertedChar(char16_t ch);
@@ -245,6 +254,9 @@ class CRtfHtmlWriterBase : public IRtfSink {
   char16_t HostCharOfAscii(uint8_t b);
   // Whether the pending face differs from the written one.
   bool FaceDiffers();
+  // Whether the font tag, or only the style tags, would be written anew.
+  bool FontDiffers();
+  bool StyleDiffers() const;
   // The font tag made before for the pending format (links aside), or null.
   const std::u16string* KnownFontTag() const;
   // Keeps the font tag in m_tag for the pending format.

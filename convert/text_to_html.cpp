@@ -40,6 +40,10 @@ bool Holds(uint32_t codePage, const char16_t* units, int32_t n) {
 void AppendAscii(std::string_view s, std::u16string& out) { out.append(s.begin(), s.end()); }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// ASCII that HtmlEntityOfByte gives back as it is: printable characters
+// other than the four it escapes, and the blank.
+bool IsPlain(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'&' && c != u'<' && c != u'>'; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // One character outside ASCII: `units` are its n UTF-16 units.
@@ -134,6 +138,17 @@ void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t cod
     }
     if (c == u'\r' && next == u'\n') continue;  // the LF writes the line end
     blanks = 0;
+    if (IsPlain(c)) {
+      // A run of characters that stand for themselves is copied whole; a
+      // blank is one of them when no blank follows it.
+      size_t end = i + 1;
+      while (end < size && IsPlain(text[end]) &&
+             !(text[end] == u' ' && end + 1 < size && text[end + 1] == u' '))
+        ++end;
+      out.append(text.data() + i, end - i);
+      i = end - 1;
+      continue;
+    }
     if (c < 0x80) {
       AppendAscii(HtmlEntityOfByte(static_cast<uint8_t>(c), true).View(), out);
       continue;

@@ -46,6 +46,16 @@ void ToUpperW(char16_t* text) { MapEach(text, kMapUpper); }
 
 void ToLowerW(char16_t* text) { MapEach(text, kMapLower); }
 
+void ToUpperNameW(char16_t* text) {
+  if (text == nullptr) return;
+  char16_t* p = text;
+  for (; *p != 0 && *p < 0x80; ++p) {
+    if (*p >= u'a' && *p <= u'z') *p = static_cast<char16_t>(*p - (u'a' - u'A'));
+  }
+  // The rest of a name with other characters goes through the host.
+  if (*p != 0) MapEach(p, kMapUpper);
+}
+
 void TrimRightW(char16_t* text) {
   if (text == nullptr) return;
   size_t end = StrLen(text);

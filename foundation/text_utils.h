@@ -9,6 +9,9 @@ namespace vl {
 // Each character replaced by the host string service's upper / lower case mapping.
 void ToUpperW(char16_t* text);
 void ToLowerW(char16_t* text);
+// A name (of a tag or an attribute) upper-cased as ToUpperW does it; a name
+// of ASCII characters only, as nearly all are, without asking the host.
+void ToUpperNameW(char16_t* text);
 
 // Removes trailing / leading white space in place (null is allowed).
 void TrimRightW(char16_t* text);

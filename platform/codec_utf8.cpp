@@ -111,7 +111,19 @@ Result EncodeUtf8(EncodeArgs& a) {
   for (size_t i = 0; i < len; ++i) {
     uint32_t c = s[i];
     if (c < 0x80) {
-      out.Put(static_cast<char>(c));
+      // A run of ASCII, the bulk of most texts, is copied unit by unit
+      // without the checks of every byte.
+      size_t j = i + 1;
+      while (j < len && s[j] < 0x80) ++j;
+      const size_t run = j - i;
+      if (out.dst) {
+        const size_t room = out.cap > out.n ? out.cap - out.n : 0;
+        const size_t fits = run < room ? run : room;
+        for (size_t k = 0; k < fits; ++k) out.dst[out.n + k] = static_cast<char>(s[i + k]);
+        if (fits < run) out.overflow = true;
+      }
+      out.n += run;
+      i = j - 1;
       continue;
     }
     if (c < 0x800) {

@@ -66,4 +66,25 @@ struct IRtfSink {
   virtual int32_t OnPictureData(const char* data, int32_t length, int64_t position) = 0;
 };
 
+// A sink that also takes plain text a run at a time implements this beside
+// IRtfSink. Its operation lives in a table of its own, after every slot of
+// IRtfSink and of the sinks built on it (the writers' own operations, the
+// table sink's destructor), so none of theirs moves. The tokenizer finds it
+// when the sink is added; a sink without it gets every byte through
+// BeforeChar and OnChar, as before.
+struct IRtfTextRunSink {
+  // slot 0: `count` (at least 1) text bytes read in normal mode, none of
+  // them a backslash or a brace, in input order. Taking them must come to
+  // the same as, byte by byte, BeforeChar (unless the byte is CR or LF) and
+  // then OnChar; answers how many bytes were consumed, and a byte that is
+  // not consumed fails the parse as OnChar's 0 does. The sink must leave the
+  // state's mode as it is while it takes a run. Runs go to a sink only when
+  // it is the tokenizer's one sink.
+  virtual int32_t OnTextRun(const uint8_t* bytes, int32_t count) = 0;
+};
+
+// The default of OnTextRun: the run byte by byte through the per-character
+// operations.
+int32_t RtfTextRunByChars(IRtfSink& sink, const uint8_t* bytes, int32_t count);
+
 }  // namespace vl

@@ -10,14 +10,16 @@ namespace vl {
 CRtfTextTokenizer::CRtfTextTokenizer() = default;
 CRtfTextTokenizer::~CRtfTextTokenizer() = default;
 
-int32_t CRtfTextTokenizer::SetText(CRefString text) {
+int32_t CRtfTextTokenizer::SetText(CRefString text) { return SetText(text.Text(), text.Length()); }
+
+int32_t CRtfTextTokenizer::SetText(const char16_t* text, int32_t count) {
   if (m_hasInput) return 0;
   static constexpr uint8_t kTerminator = 0;
-  if (text.Length() == 0) {
+  if (text == nullptr || count <= 0) {
     // Nothing but the terminator.
     return AttachBytes(&kTerminator, 1);
   }
-  CRefString bytes = CRefString::FromWide(text.Text(), kRefStringCurrentCodePage, text.Length());
+  CRefString bytes = CRefString::FromWide(text, kRefStringCurrentCodePage, count);
   if (bytes.IsNull()) return 0;
   m_text = std::move(bytes);
   // Byte texts carry two zero bytes after their data: the first is the terminator.

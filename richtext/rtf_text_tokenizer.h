@@ -22,6 +22,9 @@ class CRtfTextTokenizer : public CRtfTokenizer {
   // control word at the very end its delimiter. Answers 1, or 0 when an input
   // was given before or the conversion failed.
   int32_t SetText(CRefString text);
+  // The same for count characters of UTF-16 text the caller keeps: the
+  // bytes are made from it directly, without a copy of the text.
+  int32_t SetText(const char16_t* text, int32_t count);
 
   // Reads the content of a buffer object (the component's or the host's).
   // A sealed buffer is read through an unsealed copy: the caller's buffer

@@ -12,6 +12,27 @@ constexpr uint8_t kLF = 10;
 
 bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+// The bytes that end a run of text in normal mode.
+bool IsRunEnd(uint8_t c) { return c == '\\' || c == '{' || c == '}'; }
+// The longest run handed over in one call; a longer text comes in several.
+constexpr size_t kMaxRunBytes = size_t{1} << 30;
+
+// The first byte from p on (before end) that ends a run, or end. Eight
+// bytes are looked at together: a byte equal to one of the three has a zero
+// in the exclusive-or with that byte repeated.
+const uint8_t* FindRunEnd(const uint8_t* p, const uint8_t* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (hasZero(word ^ (kOnes * '\\')) | hasZero(word ^ (kOnes * '{')) | hasZero(word ^ (kOnes * '}'))) break;
+    p += 8;
+  }
+  while (p != end && !IsRunEnd(*p)) ++p;
+  return p;
+}
 
 int HexValue(char16_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -61,7 +82,16 @@ bool CRtfTokenizer::AddSink(IRtfSink* sink) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  if (m_sinks.size() == 1) m_runSink = dynamic_cast<IRtfTextRunSink*>(sink);
   return true;
+}
+
+int32_t RtfTextRunByChars(IRtfSink& sink, const uint8_t* bytes, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') sink.BeforeChar();
+    if (sink.OnChar(bytes[i]) == 0) return i;
+  }
+  return count;
 }
 
 bool CRtfTokenizer::Fail(RtfFail reason) {
@@ -185,6 +215,23 @@ bool CRtfTokenizer::TextRun(uint8_t b) {
       ++m_cur;
       b = next;
     }
+  }
+  if (m_runSink != nullptr) {
+    // The sink takes the text up to the next backslash or brace in one call.
+    const uint8_t* const start = m_cur - 1;
+    const uint8_t* const limit =
+        static_cast<size_t>(m_end - start) > kMaxRunBytes ? start + kMaxRunBytes : m_end;
+    const uint8_t* const stop = FindRunEnd(m_cur, limit);
+    const int32_t count = static_cast<int32_t>(stop - start);  // within one window
+    const int32_t taken = m_runSink->OnTextRun(start, count);
+    m_live.groupStart = 0;
+    m_groupStartCopy.groupStart = 0;
+    if (taken < count) {
+      m_cur = start + (taken < 0 ? 0 : taken) + 1;
+      return Fail(RtfFail::CharUnconsumed);
+    }
+    m_cur = stop;
+    return true;
   }
   // One sink: the common case, kept tight (the cursor lives in a register;
   // sinks never see it).

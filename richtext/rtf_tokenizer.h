@@ -161,6 +161,7 @@ class CRtfTokenizer {
   bool Room(size_t bytesWanted) const;
 
   std::vector<IRtfSink*> m_sinks;
+  IRtfTextRunSink* m_runSink = nullptr;  // the first sink's run operation, when it has one
   std::vector<RtfState> m_saved;   // one level per open group
   RtfState m_groupStartCopy{};     // the state when the innermost group opened
   RtfState m_live{};               // the state the sinks read and write

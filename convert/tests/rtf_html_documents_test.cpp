@@ -62,6 +62,42 @@ TEST(RtfHtmlDocuments, JoinedTextsGiveTheHtmlOfPiecesOfTheirOwn) {
   }
 }
 
+// The writer without its runs: a derived class gets the text byte by byte.
+class PerCharWriter : public CRtfHtmlWriter {};
+
+TEST(RtfHtmlDocuments, TextRunsGiveTheHtmlOfTextByteByByte) {
+  std::vector<std::string> texts;
+  for (const fs::path& file : Documents()) texts.push_back(ReadFile(file));
+  // What changes the written form within a run of text: blanks in a row,
+  // line ends, zero bytes, entities, bytes above 127, \u fallbacks, tabs,
+  // fonts whose bytes are collected, paragraph ends and format changes.
+  const char* const kHead = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Cyr;}}";
+  for (const char* body : {
+           "a   b    c\r\n  d \r\n\r\n e",
+           "x\x00y&z<w>\"q\x81\x99\xb0\xe0\xe9\xff end",
+           "\\u8364?abc\\uc2\\u8364??def{\\uc0\\u20320 gh}",
+           "\\tab\\tab text\\par more\\line  after\\pard\\qc centred",
+           "\\f1 \xc0\xc1 latin \\f0 back   to\\'e9 arial",
+           "{\\b bold  run}{\\i\\fs30 big   italic}plain {\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt\\fs20 link   text}} after",
+       })
+    texts.push_back(std::string(kHead) + body + "}");
+  std::string longText(20000, 'a');
+  for (size_t i = 0; i < longText.size(); i += 7) longText[i] = ' ';
+  texts.push_back(std::string(kHead) + longText + "}");
+  for (const std::string& rtf : texts) {
+    for (int ansi = 0; ansi < 2; ++ansi) {
+      CRtfHtmlWriter runs;
+      PerCharWriter chars;
+      runs.SetAnsiText(ansi);
+      chars.SetAnsiText(ansi);
+      const test::Conversion a = Convert(rtf, runs);
+      const test::Conversion b = Convert(rtf, chars);
+      EXPECT_EQ(a.run, b.run) << rtf.substr(0, 200);
+      EXPECT_EQ(a.html, b.html) << rtf.substr(0, 200) << " text mode " << ansi;
+    }
+  }
+}
+
 struct DocumentCase {
   const char* what;
   std::string rtf;

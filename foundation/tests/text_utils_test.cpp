@@ -87,6 +87,28 @@ TEST_F(TextUtilsWithRecorder, CaseMappingGoesThroughTheServiceOneCharacterAtATim
   EXPECT_EQ(service_.caseCalls[0].mode, 0x100u);
 }
 
+TEST_F(TextUtilsWithRecorder, AsciiNamesAreUpperCasedWithoutTheService) {
+  char16_t name[] = u"font-Face2";
+  ToUpperNameW(name);
+  EXPECT_EQ(std::u16string(name), u"FONT-FACE2");
+  EXPECT_TRUE(service_.caseCalls.empty());
+  // From the first other character on, the service maps.
+  char16_t mixed[] = u"ab\u00E9x";
+  ToUpperNameW(mixed);
+  EXPECT_EQ(std::u16string(mixed), u"AB\u00E9#");
+  EXPECT_EQ(service_.caseCalls.size(), 2u);
+  ToUpperNameW(nullptr);
+}
+
+TEST(TextUtilsTest, NamesUpperCasedAsToUpperWDoes) {
+  for (const char16_t* name : {u"div", u"A", u"tBoDy", u"h1", u"x-y_z:w", u"\u00E9l\u00E9ment", u""}) {
+    std::u16string a(name), b(name);
+    ToUpperW(a.data());
+    ToUpperNameW(b.data());
+    EXPECT_EQ(a, b);
+  }
+}
+
 TEST_F(TextUtilsWithRecorder, FindInWideComparesMappedCharacters) {
   const char16_t* hay = u"xxbbab";
   EXPECT_EQ(FindInWide(hay, u"aaa"), hay + 2);

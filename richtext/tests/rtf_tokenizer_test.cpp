@@ -656,5 +656,54 @@ TEST(TokenizerThread, ParsesOnSeveralThreadsShareNothing) {
   EXPECT_EQ(same, (std::vector<int>{1, 1, 1, 1}));
 }
 
+// A recorder that takes text in runs: each run is one "run" event, and the
+// bytes it is given go on, byte by byte, to the recorder's own events, so
+// that its events compare with those of a recorder without runs. It
+// consumes at most `takes` bytes of a run (all when negative).
+class RunRecorder : public CRtfEventRecorder, public IRtfTextRunSink {
+ public:
+  int32_t takes = -1;
+  std::vector<std::string> runs;
+  int32_t OnTextRun(const uint8_t* bytes, int32_t count) override {
+    runs.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+    const int32_t n = takes < 0 || takes > count ? count : takes;
+    return RtfTextRunByChars(*this, bytes, n);
+  }
+};
+
+TEST(TokenizerRuns, TextBetweenBackslashesAndBracesComesAsOneRun) {
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}plain text\r\n  here\\b bold {\\i it}\\'e9 x\\par\r\nend}";
+  RunRecorder runs;
+  CRtfEventRecorder chars;
+  ASSERT_EQ(Tokenize(rtf, {&runs}).run, 1);
+  ASSERT_EQ(Tokenize(rtf, {&chars}).run, 1);
+  EXPECT_EQ(runs.Events(), chars.Events());
+  // The font table is read in special mode and the hexadecimal character
+  // is read as its digits: neither comes in runs.
+  EXPECT_EQ(runs.runs, (std::vector<std::string>{"plain text\r\n  here", "bold ", "it", " x", "\r\nend"}));
+}
+
+TEST(TokenizerRuns, ByteNotConsumedFailsWhereItStands) {
+  RunRecorder runs;
+  runs.takes = 2;
+  RunResult r = Tokenize("{\\rtf1 abcd}", {&runs});
+  EXPECT_EQ(r.run, 0);
+  EXPECT_EQ(r.reason, RtfFail::CharUnconsumed);
+  EXPECT_EQ(r.position, 10u);  // after the byte that was not taken, as byte by byte
+  CRtfEventRecorder::Options o;
+  o.charAnswer = 0;
+  CRtfEventRecorder decliner(o);
+  EXPECT_EQ(Tokenize("{\\rtf1 abcd}", {&decliner}).position, 8u);
+}
+
+TEST(TokenizerRuns, SeveralSinksGetTheTextByteByByte) {
+  RunRecorder first;
+  CRtfEventRecorder second;
+  ASSERT_EQ(Tokenize("{\\rtf1 ab}", {&first, &second}).run, 1);
+  EXPECT_TRUE(first.runs.empty());
+  EXPECT_EQ(Body(first), Lines({"word rtf 1 1", "before", "char 97", "before", "char 98", "group-end"}));
+}
+
 }  // namespace
 }  // namespace vl::test

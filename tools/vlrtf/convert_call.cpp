@@ -96,6 +96,20 @@ HostBuffer::HostBuffer(hostabi::IHostAllocator* allocator, const void* data, uin
   std::memset(static_cast<char*>(data_) + bytes, 0, 2);  // the allocator leaves room for them
 }
 
+HostBuffer::HostBuffer(hostabi::IHostAllocator* allocator, uint32_t bytes) : allocator_(allocator) {
+  if (!allocator_ || allocator_->Allocate(&data_, bytes) != 0) {
+    data_ = nullptr;
+    return;
+  }
+  SetLength(0);
+}
+
+void HostBuffer::SetLength(uint32_t bytes) {
+  if (!data_) return;
+  (static_cast<hostabi::RefStringHeader*>(data_) - 1)->length = bytes;
+  std::memset(static_cast<char*>(data_) + bytes, 0, 2);  // the allocator leaves room for them
+}
+
 HostBuffer::~HostBuffer() {
   if (data_) allocator_->Free(data_);
 }

@@ -22,6 +22,10 @@ namespace vl::vlrtf {
 class HostBuffer {
  public:
   HostBuffer(hostabi::IHostAllocator* allocator, const void* data, uint32_t bytes);
+  // A buffer of `bytes` bytes to be filled by the caller, who then sets
+  // its length (at most `bytes`) with SetLength.
+  HostBuffer(hostabi::IHostAllocator* allocator, uint32_t bytes);
+  void SetLength(uint32_t bytes);
   ~HostBuffer();
   HostBuffer(const HostBuffer&) = delete;
   HostBuffer& operator=(const HostBuffer&) = delete;

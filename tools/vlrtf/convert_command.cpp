@@ -251,13 +251,29 @@ bool OpensRtfDocument(std::string_view bytes) {
   return first != std::string_view::npos && bytes.substr(first, 5) == "{\\rtf";
 }
 
-std::u16string Widen(uint32_t codePage, std::string_view bytes) {
-  if (bytes.empty()) return {};
+// The bytes widened in the code page into a host buffer of their own: the
+// one UTF-16 copy of the input. No page makes more units than bytes, so a
+// buffer of that many units takes them in one conversion; should one ever
+// need more, they are counted first.
+std::unique_ptr<HostBuffer> WidenIntoHost(hostabi::IHostAllocator* allocator, uint32_t codePage,
+                                          std::string_view bytes) {
   const auto n = static_cast<int32_t>(bytes.size());
-  int32_t units = MultiByteToWideChar(codePage, 0, bytes.data(), n, nullptr, 0);
-  std::u16string out(static_cast<size_t>(units > 0 ? units : 0), u'\0');
-  if (units > 0) MultiByteToWideChar(codePage, 0, bytes.data(), n, out.data(), units);
-  return out;
+  int32_t room = n;
+  for (int pass = 0; pass < 2; ++pass) {
+    auto buffer = std::make_unique<HostBuffer>(allocator, static_cast<uint32_t>(room) * 2);
+    if (!buffer->Ok()) return buffer;
+    if (n == 0) return buffer;
+    auto* units = static_cast<char16_t*>(buffer->Data());
+    const int32_t got = MultiByteToWideChar(codePage, 0, bytes.data(), n, units, room);
+    if (got > 0) {
+      buffer->SetLength(static_cast<uint32_t>(got) * 2);
+      return buffer;
+    }
+    const int32_t needed = MultiByteToWideChar(codePage, 0, bytes.data(), n, nullptr, 0);
+    if (needed <= room) return buffer;  // nothing to widen: an empty text
+    room = needed;
+  }
+  return std::make_unique<HostBuffer>(allocator, 0u);
 }
 
 // "error NNNNN: <message> (line N)" for the HTML parser's error, whose
@@ -326,25 +342,22 @@ class Job {
     const uint32_t hostCodePage = o_.codePage ? o_.codePage : 1252;
 
     // The argument: a text of the host, or a host value of HTML.
-    std::u16string wide;
-    std::string bytes;
     uint32_t valueType = 0;
     const bool htmlAsText =
         c_.input == Input::kHtml &&
         (o_.htmlAs == Options::HtmlAs::kText ||
          (o_.htmlAs == Options::HtmlAs::kAuto && ReadsHtmlAsText(input)));
+    std::unique_ptr<HostBuffer> held;
     if (c_.input == Input::kRtf) {
-      wide = Widen(hostCodePage, input);  // SetText gives these bytes back
+      held = WidenIntoHost(allocator, hostCodePage, input);  // SetText gives these bytes back
     } else if (c_.input == Input::kText || htmlAsText) {
-      wide = Widen(kUtf8, input);
+      held = WidenIntoHost(allocator, kUtf8, input);
       valueType = hostabi::kTypeRefString;
     } else {
-      bytes = input;
-      valueType = bytes.empty() ? hostabi::kTypeRefBuffer : hostabi::kTypeRefAnsiString;
+      held = std::make_unique<HostBuffer>(allocator, input.data(), static_cast<uint32_t>(input.size()));
+      valueType = input.empty() ? hostabi::kTypeRefBuffer : hostabi::kTypeRefAnsiString;
     }
-    const bool isText = c_.input != Input::kHtml || htmlAsText;
-    HostBuffer buffer(allocator, isText ? static_cast<const void*>(wide.data()) : bytes.data(),
-                      static_cast<uint32_t>(isText ? wide.size() * 2 : bytes.size()));
+    const HostBuffer& buffer = *held;
     if (!buffer.Ok()) return ReportFailure("the host has no memory for the input");
     hostabi::HostValueRecord record;
     ArgumentList args;

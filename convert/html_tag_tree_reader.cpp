@@ -1,0 +1,208 @@
+#include "convert/html_tag_tree_reader.h"
+
+#include <memory>
+
+#include "convert/html_element_factory.h"
+#include "convert/html_parser.h"
+#include "convert/text_to_html.h"
+#include "foundation/text_utils.h"
+#include "platform/codepage.h"
+
+namespace vl {
+namespace {
+
+constexpr uint32_t kUtf8 = 65001;
+
+// The bytes of a UTF-16 text as the whole HTML's conversion gives them; a
+// zero unit gives a zero byte (which no piece the reader takes holds).
+std::string BytesOf(uint32_t codePage, std::u16string_view text) {
+  std::string bytes;
+  CHtmlBytesOutput out(codePage, bytes);
+  if (!out.Write(text.data(), text.size())) return std::string(1, '\0');
+  out.Finish();
+  return bytes;
+}
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+std::string Ascii(std::u16string_view letters) { return std::string(letters.begin(), letters.end()); }
+
+}  // namespace
+
+bool CHtmlBytesOutput::Write(const char16_t* text, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      if (m_high != 0) Lone();
+      if (c == 0) return false;
+      m_out.push_back(static_cast<char>(c));
+    } else if (c >= 0xD800 && c <= 0xDBFF) {
+      if (m_high != 0) Lone();
+      m_high = c;
+    } else if (c >= 0xDC00 && c <= 0xDFFF && m_high != 0) {
+      const char16_t pair[2] = {m_high, c};
+      m_high = 0;
+      Put(pair, 2, 0x10000 + ((static_cast<char32_t>(pair[0]) - 0xD800) << 10) + (c - 0xDC00));
+    } else {
+      if (m_high != 0) Lone();
+      Put(&c, 1, c);
+    }
+  }
+  return true;
+}
+
+void CHtmlBytesOutput::Finish() {
+  if (m_high != 0) Lone();
+}
+
+void CHtmlBytesOutput::Lone() {
+  const char16_t unit = m_high;
+  m_high = 0;
+  Put(&unit, 1, unit);
+}
+
+void CHtmlBytesOutput::Put(const char16_t* units, int32_t n, char32_t codePoint) {
+  if (m_codePage == kUtf8) {
+    // A lone surrogate stands for itself, which UTF-8 cannot hold.
+    PutUtf8(n == 1 && codePoint >= 0xD800 && codePoint <= 0xDFFF ? 0xFFFD : codePoint);
+    return;
+  }
+  char bytes[16];
+  BOOL usedDefault = 0;
+  const int32_t written =
+      WideCharToMultiByte(m_codePage, 0, units, n, bytes, sizeof bytes, nullptr, &usedDefault);
+  if (written > 0 && !usedDefault) {
+    m_out.append(bytes, static_cast<size_t>(written));
+    return;
+  }
+  std::u16string reference;
+  AppendCharacterReference(codePoint, reference);
+  m_out.append(reference.begin(), reference.end());
+}
+
+void CHtmlBytesOutput::PutUtf8(char32_t c) {
+  if (c < 0x80) {
+    m_out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    m_out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    m_out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    m_out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    m_out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    m_out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    m_out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    m_out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    m_out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    m_out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool CHtmlTagTreeReader::Read() {
+  const HtmlTagNode* root = m_tree.Root();
+  const HtmlTagNode* node = root->firstChild;
+  while (node != nullptr) {
+    if (!Open(node)) return false;
+    if (node->kind == kHtmlTagElement && node->firstChild != nullptr) {
+      node = node->firstChild;
+      continue;
+    }
+    for (;;) {
+      if (node->kind == kHtmlTagElement && !Close(node)) return false;
+      if (node->nextSibling != nullptr) {
+        node = node->nextSibling;
+        break;
+      }
+      node = node->parent;
+      if (node == root) {
+        node = nullptr;
+        break;
+      }
+    }
+  }
+  return FlushText();
+}
+
+bool CHtmlTagTreeReader::Open(const HtmlTagNode* node) {
+  const std::u16string_view text = m_tree.Text(node);
+  if (node->kind == kHtmlTagText) {
+    m_text.append(text);
+    return true;
+  }
+  return FlushText() && Tag(text);
+}
+
+bool CHtmlTagTreeReader::Close(const HtmlTagNode* node) {
+  if (!FlushText()) return false;
+  std::string name = "/";
+  for (char16_t c : CHtmlTagTree::TagName(m_tree.Text(node))) name.push_back(static_cast<char>(c));
+  AddElement(Widen(name), nullptr);
+  m_started = true;
+  return true;
+}
+
+// The texts since the last tag: one text token.
+bool CHtmlTagTreeReader::FlushText() {
+  if (m_text.empty()) return true;
+  const std::string bytes = BytesOf(m_codePage, m_text);
+  m_text.clear();
+  for (char b : bytes)
+    if (b == '<' || b == '>' || b == 0) return false;
+  // The parser passes over a byte-order mark at the very start.
+  if (!m_started && bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return false;
+  m_started = true;
+  const void* raw = nullptr;
+  char16_t* widened = m_parser.WidenToken(bytes.data(), bytes.size(), bytes.size(), &raw, nullptr);
+  m_parser.AddNode(std::unique_ptr<CHTMLNode>(
+      m_parser.NewNode<CHTMLText>(widened, CHTMLParser::TokenBytes(raw))));
+  return true;
+}
+
+bool CHtmlTagTreeReader::Tag(std::u16string_view tag) {
+  if (tag.size() < 3 || tag.front() != u'<' || tag.back() != u'>') return false;
+  const size_t last = tag.size() - 1;
+  size_t i = 1;
+  while (i < last && IsAsciiLetter(tag[i])) ++i;
+  if (i == 1 || (tag[i] != u' ' && tag[i] != u'>')) return false;
+  const std::u16string_view name = tag.substr(1, i - 1);
+  if (name.size() == 6 && (name[0] | 0x20) == u's' && (name[1] | 0x20) == u'c' && (name[2] | 0x20) == u'r' &&
+      (name[3] | 0x20) == u'i' && (name[4] | 0x20) == u'p' && (name[5] | 0x20) == u't')
+    return false;  // the scanner reads what follows a SCRIPT tag its own way
+  HTMLAttributeListRef list;
+  for (;;) {
+    while (i < last && tag[i] == u' ') ++i;
+    if (i == last) break;
+    if (tag[i] == u'/' && i + 1 == last) break;
+    const size_t start = i;
+    while (i < last && IsAsciiLetter(tag[i])) ++i;
+    if (i == start || i + 1 >= last || tag[i] != u'=' || tag[i + 1] != u'"') return false;
+    const std::u16string_view attribute = tag.substr(start, i - start);
+    i += 2;
+    const size_t valueStart = i;
+    while (i < last && tag[i] != u'"') ++i;
+    if (i == last) return false;
+    const std::string value = BytesOf(m_codePage, tag.substr(valueStart, i - valueStart));
+    for (char b : value)
+      if (b == '"' || b == '\n' || b == 0) return false;
+    ++i;  // the closing quote
+    if (tag[i] != u' ' && tag[i] != u'>' && !(tag[i] == u'/' && i + 1 == last)) return false;
+    if (!list) list.reset(CHTMLAttributeList::Create());
+    char16_t* attributeName = Widen(Ascii(attribute));
+    ToUpperNameW(attributeName);
+    list->Append({attributeName, m_parser.WidenToken(value.data(), value.size(), value.size(), nullptr, nullptr)});
+  }
+  AddElement(Widen(Ascii(name)), list.release());
+  m_started = true;
+  return true;
+}
+
+
+char16_t* CHtmlTagTreeReader::Widen(const std::string& bytes) {
+  return m_parser.WidenToken(bytes.data(), bytes.size(), bytes.size(), nullptr, nullptr);
+}
+
+void CHtmlTagTreeReader::AddElement(char16_t* name, CHTMLAttributeList* attributes) {
+  m_parser.AddNode(std::unique_ptr<CHTMLNode>(CreateHTMLElement(name, attributes, &m_parser)));
+}
+
+}  // namespace vl
