@@ -4,6 +4,7 @@
 
 #include "platform/interlocked.h"
 #include "rtflayout/layout_node_list.h"
+#include "rtflayout/paragraph_rules.h"
 
 namespace vl {
 
@@ -18,6 +19,7 @@ bool CLayoutNode::SetText(const char16_t* text, int32_t n) {
     m_text.Free();
     m_textLength = 0;
     m_lineEndHint.store(0, std::memory_order_relaxed);
+    m_rightToLeft.store(-1, std::memory_order_relaxed);
     return true;
   }
   CPlainString copy;
@@ -25,7 +27,17 @@ bool CLayoutNode::SetText(const char16_t* text, int32_t n) {
   m_text = std::move(copy);
   m_textLength = m_text.Length();
   m_lineEndHint.store(0, std::memory_order_relaxed);
+  m_rightToLeft.store(-1, std::memory_order_relaxed);
   return true;
+}
+
+int32_t CLayoutNode::TextIsRightToLeft() const {
+  int32_t known = m_rightToLeft.load(std::memory_order_relaxed);
+  if (known < 0) {
+    known = TextHasRightToLeft(m_text.CStr(), m_textLength);
+    m_rightToLeft.store(known, std::memory_order_relaxed);
+  }
+  return known;
 }
 
 int32_t CLayoutNode::NextLineEnd(int32_t start) const {

@@ -129,6 +129,9 @@ class CLayoutNode {
   // walking a long text forward scans it once, not once per line; a node
   // shared by documents on two threads keeps it consistent (one atomic word).
   int32_t NextLineEnd(int32_t start) const;
+  // 1 when the text holds a Hebrew or Arabic character; found once per
+  // text, since every line the text reaches asks.
+  int32_t TextIsRightToLeft() const;
 
  protected:
   explicit CLayoutNode(CLayoutNodeList* owner);
@@ -145,6 +148,8 @@ class CLayoutNode {
   // The last NextLineEnd: its start (high word) and its answer (low word);
   // 0 when there is none.
   mutable std::atomic<uint64_t> m_lineEndHint{0};
+  // TextIsRightToLeft's answer, -1 before it is known.
+  mutable std::atomic<int32_t> m_rightToLeft{-1};
 };
 
 }  // namespace vl

@@ -430,7 +430,7 @@ int32_t CTextRunNode::GetIndent(hostabi::IGraphicsContext* context, int32_t star
   return ParagraphIndent(ParaFormat(), context, start);
 }
 
-int32_t CTextRunNode::HasRightToLeft() { return TextHasRightToLeft(Text().CStr(), Length()); }
+int32_t CTextRunNode::HasRightToLeft() { return TextIsRightToLeft(); }
 
 // ---- search -------------------------------------------------------------------------
 

@@ -213,3 +213,21 @@ TEST(RtfLayoutSink, AFailedParseAnswersFalse) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+TEST(RtfLayoutSink, RunsKnowWhetherTheyReadRightToLeftAcrossTextChanges) {
+  Parsed p("{\\rtf1 ab\\u1488?c}");
+  ASSERT_EQ(p.Count(), 1);
+  CLayoutNode* run = p.At(0);
+  EXPECT_EQ(run->HasRightToLeft(), 1);
+  EXPECT_EQ(run->HasRightToLeft(), 1);
+  ASSERT_TRUE(run->SetText(u"abc"));
+  EXPECT_EQ(run->HasRightToLeft(), 0);
+  ASSERT_TRUE(run->SetText(u"\u0627"));
+  EXPECT_EQ(run->HasRightToLeft(), 1);
+}
+
+}  // namespace
+}  // namespace vl
