@@ -10,6 +10,7 @@
 #include "rtflayout/line_break_node.h"
 #include "rtflayout/picture_node.h"
 #include "rtflayout/tab_node.h"
+#include "rtflayout/table_row_node.h"
 #include "rtflayout/text_run_node.h"
 
 namespace vl {
@@ -42,7 +43,9 @@ bool Is(const char* name, const char* word) { return std::strcmp(name, word) == 
 
 CRtfLayoutSink::CRtfLayoutSink(CLayoutNodeList* target) : m_target(target) {}
 
-CRtfLayoutSink::~CRtfLayoutSink() = default;
+CRtfLayoutSink::~CRtfLayoutSink() {
+  if (m_lastRow != nullptr && m_lastRow->HoldsNoContent()) m_lastRow->MarkEmpty();
+}
 
 void* CRtfLayoutSink::DeletingDestructor(uint32_t flags) {
   if ((flags & 1) != 0) {
@@ -230,6 +233,11 @@ void CRtfLayoutSink::MakeTabNode() {
 }
 
 void CRtfLayoutSink::Append(CLayoutNode* node) {
+  CTableRowNode* row = m_row != nullptr ? m_row : m_lastRow;
+  if (para.inTable != 0 && row != nullptr) {
+    if (!row->AddNode(node)) node->Release();
+    return;
+  }
   if (!m_target->Append(node)) node->Release();
 }
 
@@ -325,7 +333,10 @@ int32_t CRtfLayoutSink::OnControlWord(const char* name, int32_t parameter, int32
     return kRtfWordDone;
   }
   if (Is(name, "pard")) FlushPendingText();
-  if (Is(name, "cbpat")) return kRtfWordDone;  // a cell pattern: rows are not laid out as grids
+  if (Is(name, "cbpat")) {
+    if (m_row != nullptr) m_row->SetPendingPattern(hasParameter != 0 ? parameter : 0);
+    return kRtfWordDone;
+  }
   if (Is(name, "page")) {
     FlushPendingText();
     if (CLineBreakNode* page = CLineBreakNode::New(m_target)) {
@@ -389,23 +400,35 @@ void CRtfLayoutSink::GetPosition(int32_t* pair) {
   pair[1] = 0;
 }
 
-void CRtfLayoutSink::ApplyRowDefinition(const TableRowDef&, std::span<const TableCellDef>) {
-  para.inTable = 0;
+void CRtfLayoutSink::ApplyRowDefinition(const TableRowDef& row, std::span<const TableCellDef> cells) {
+  if (m_row != nullptr) m_row->ApplyDefinition(row, cells, Colors());
+  m_row = nullptr;
 }
 
-void CRtfLayoutSink::RowEvent(int32_t start, int32_t) {
+void CRtfLayoutSink::RowEvent(int32_t start, int32_t code) {
+  if (start != 0 && code == kTableRowByDefinition && m_lastRow != nullptr && m_lastRow->HoldsNoContent())
+    m_lastRow->MarkEmpty();
   FlushPendingText();
-  if (start == 0) {
-    // The row's last cell ends the line: no tab after it.
-    pendingTabs = 0;
-    AppendText(u'\n');
-    FlushPendingText();
+  if (start == 0) return;
+  CTableRowNode* row = CTableRowNode::New(m_target);
+  if (row == nullptr) return;
+  if (!m_target->Append(row)) {
+    row->Release();
+    return;
+  }
+  m_row = m_lastRow = row;
+}
+
+void CRtfLayoutSink::CellEnd(int32_t index) {
+  if (m_row != nullptr) {
+    m_row->EndCell();
+  } else if (m_lastRow != nullptr) {
+    m_lastRow->EndCellAt(index);
   }
 }
 
-void CRtfLayoutSink::CellEnd(int32_t) {
-  FlushPendingText();
-  pendingTabs = 1;
+void CRtfLayoutSink::CentredRow() {
+  if (m_row != nullptr) m_row->SetCentred();
 }
 
 }  // namespace vl

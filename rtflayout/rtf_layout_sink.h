@@ -11,9 +11,8 @@
 // paragraph start, a tab, a group end or a page break ends the run.
 //
 // The table sink, which comes first, reports rows and cells through the
-// table-event interface. Rows are not laid out as grids yet: a cell's text
-// goes to the node list, each cell end adds a tab and each row end a line
-// feed, so that the cells read in order.
+// table-event interface: each row becomes a table row node of the list,
+// and the nodes made while in a table go to its current cell.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -28,6 +27,7 @@ namespace vl {
 
 class CLayoutNode;
 class CLayoutNodeList;
+class CTableRowNode;
 
 class CRtfLayoutSink final : public CRtfHtmlWriterBase, public ITableEvents {
  public:
@@ -64,7 +64,7 @@ class CRtfLayoutSink final : public CRtfHtmlWriterBase, public ITableEvents {
   void RowEvent(int32_t start, int32_t code) override;
   void CellEnd(int32_t index) override;
   void InTable() override { para.inTable = 1; }
-  void CentredRow() override {}
+  void CentredRow() override;
 
   // The colour table read so far (0xRRGGBB), for resolving cell colours.
   std::span<const uint32_t> Colors() const { return {colors.Items(), static_cast<size_t>(colors.Count())}; }
@@ -95,6 +95,10 @@ class CRtfLayoutSink final : public CRtfHtmlWriterBase, public ITableEvents {
   int32_t m_picscalex = 100, m_picscaley = 100;
   std::string m_picture;        // its hexadecimal text
   int64_t m_picturePosition = 0;  // where that text starts in the source
+  // The row being filled (null between a row's end and the next row) and
+  // the last row made; both belong to the target list.
+  CTableRowNode* m_row = nullptr;
+  CTableRowNode* m_lastRow = nullptr;
 };
 
 }  // namespace vl

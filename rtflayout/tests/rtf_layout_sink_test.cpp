@@ -11,6 +11,7 @@
 #include "rtflayout/rtf_node_parse.h"
 #include "rtflayout/picture_node.h"
 #include "rtflayout/tab_node.h"
+#include "rtflayout/table_row_node.h"
 
 namespace vl {
 namespace {
@@ -163,13 +164,50 @@ TEST(RtfLayoutSink, TabNodeTakesTheStops) {
   EXPECT_TRUE(tab->IsDecimal());
 }
 
-TEST(RtfLayoutSink, TableCellsReadInOrder) {
-  // Rows are not laid out as grids: cells are separated by a tab, the row
-  // ends its line.
-  Parsed p("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row after}");
-  EXPECT_EQ(p.Describe(), (Texts{u"a", u"tab:\t", u"b", u"\n", u"after"}));
-  Parsed border("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\brdrs\\cell b\\cell\\row}");
-  EXPECT_EQ(border.Describe(), (Texts{u"a", u"tab:\t", u"b", u"\n"}));
+// The texts of a row's cells, one entry per cell, its nodes' texts run together.
+Texts CellTexts(const CTableRowNode& row) {
+  Texts out;
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    std::u16string text;
+    const TableCell* cell = row.Cell(i);
+    for (int32_t n = 0; n < cell->nodes.Count(); ++n) text += cell->nodes[n]->GetText();
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST(RtfLayoutSink, TableRowsTakeTheirCellsContent) {
+  const struct {
+    const char* rtf;
+    Texts cells;
+  } cases[] = {
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row}", {u"a", u"b"}},
+      // Text after the last defined cell stays in it.
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\row}", {u"a", u"bc"}},
+      // A stray border word in a cell is a paragraph word.
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\brdrs\\cell b\\cell\\row}", {u"a", u"b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    Parsed p(c.rtf);
+    ASSERT_EQ(p.Count(), 1);
+    auto* row = dynamic_cast<CTableRowNode*>(p.At(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(CellTexts(*row), c.cells);
+    EXPECT_EQ(row->Cell(1)->width, 1000);
+  }
+  // Without \intbl the text is no cell's.
+  Parsed outside("{\\rtf1\\trowd\\cellx1000 a\\cell\\row\\pard after}");
+  EXPECT_EQ(outside.Describe(), (Texts{u"", u"a", u"after"}));
+}
+
+TEST(RtfLayoutSink, CellPatternsAndCentredRows) {
+  Parsed p("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\trqc\\cbpat1\\cellx1000\\intbl a\\cell\\row}");
+  ASSERT_EQ(p.Count(), 1);
+  auto* row = dynamic_cast<CTableRowNode*>(p.At(0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->IsCentred());
+  EXPECT_EQ(CellTexts(*row), (Texts{u"a"}));
 }
 
 TEST(RtfLayoutSink, PicturesTakeTheirScaledGoalSize) {
