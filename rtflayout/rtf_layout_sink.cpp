@@ -140,7 +140,10 @@ int32_t CRtfLayoutSink::OnControlSymbol(int32_t ch) {
 
 int32_t CRtfLayoutSink::WriteSpecialChar(int32_t wordIndex) {
   switch (wordIndex) {
-    case kHwEmdash: case kHwEndash: AppendText(u'_'); break;
+    // The dashes are laid out as the characters they stand for, the ones the
+    // HTML writer writes for them too.
+    case kHwEmdash: AppendText(u'\u2014'); break;
+    case kHwEndash: AppendText(u'\u2013'); break;
     case kHwRquote: AppendText(u'\''); break;
     case kHwLquote: AppendText(u'\u2018'); break;
     case kHwLdblquote: AppendText(u'\u201C'); break;

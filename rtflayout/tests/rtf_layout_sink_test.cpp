@@ -48,7 +48,7 @@ TEST(RtfLayoutSink, NodeTexts) {
       {"{\\rtf1 one\\par two}", {u"one\n", u"two"}},
       {"{\\rtf1 a\\line b}", {u"a\nb"}},
       {"{\\rtf1 don\\rquote t}", {u"don't"}},
-      {"{\\rtf1 a\\emdash b\\endash c}", {u"a_b_c"}},
+      {"{\\rtf1 a\\emdash b\\endash c}", {u"a\u2014b\u2013c"}},
       {"{\\rtf1 \\page}", {u"break:\n"}},
       {"{\\rtf1 a\\page b}", {u"a", u"break:\n", u"b"}},
       {"{\\rtf1 a\\~b}", {u"a\u00a0b"}},
