@@ -79,7 +79,7 @@ TEST(RtfLayoutSink, BytesConvertInTheFontsCodePage) {
       {"{\\rtf1\\ansi \\'e9t\\'ff}", u"\u00e9t\u00ff"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset204 X;}}\\f0 \\'ff}", u"\u044f"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset204 X;}}\\f0 \\'e0\\line\\'e1}", u"\u0430\n\u0431"},
-      {"{\\rtf1\\ansi a\\'e9\\emdash b}", u"a\u00e9_b"},
+      {"{\\rtf1\\ansi a\\'e9\\emdash b}", u"a\u00e9\u2014b"},
       // A lead byte of code page 932 with nothing after it has no character.
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 J;}}\\f0 a\\'82}", u"a\ufffd"},
   };
