@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/conversion_workers.h"
@@ -142,6 +143,25 @@ TEST_F(ConversionServiceTest, EveryPngPictureIsConvertedWhereverItLies) {
   EXPECT_EQ(Png2Wmf("{\\rtf1 x" + a + " y " + b + " z}"), "{\\rtf1 x" + aWmf + " y " + bWmf + " z}");
   // A picture far below the first thousand pixels.
   EXPECT_EQ(Png2Wmf("{\\rtf1 " + lines + b + "\\par end}"), "{\\rtf1 " + lines + bWmf + "\\par end}");
+}
+
+TEST_F(ConversionServiceTest, ThreadsConvertWithOneServiceAndShareNothing) {
+  const std::string rtf = std::string("{\\rtf1 x{\\pict\\pngblip ") + kRedPng2x1 + "} y{\\pict\\pngblip " +
+                          kRedPng1x1 + "}}";
+  const std::string expected = Png2Wmf(rtf);
+  ASSERT_NE(expected, rtf);
+  std::vector<std::string> results(6);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < results.size(); ++t) {
+    threads.emplace_back([this, t, &rtf, &results] {
+      for (int i = 0; i < 3; ++i) results[t] = Png2Wmf(rtf);
+      CRefString text;
+      service_->RtfToText(u"{\\rtf1 a\\par b}", &text);
+      if (Text(text) != u"a\r\nb") results[t] = "text";
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& result : results) EXPECT_EQ(result, expected);
 }
 
 TEST_F(ConversionServiceTest, PicturesThatAreNotConvertedKeepTheirDataAndKeyword) {
