@@ -175,6 +175,11 @@ TEST_F(ConversionServiceTest, PicturesThatAreNotConvertedKeepTheirDataAndKeyword
     SCOPED_TRACE(rtf.substr(0, 60));
     EXPECT_EQ(Png2Wmf(rtf), rtf);
   }
+  // Without a screen there is no desktop DC to lay out on: the text comes back as it was.
+  const std::string png1 = std::string("{\\rtf1 {\\pict\\pngblip ") + kRedPng1x1 + "}}";
+  SetScreenResolution(0);
+  EXPECT_EQ(Png2Wmf(png1), png1);
+  SetScreenResolution(96);
   // Beside them a PNG picture is converted all the same.
   const std::string png = std::string("{\\pict\\pngblip ") + kRedPng1x1 + "}";
   EXPECT_EQ(Png2Wmf("{\\rtf1 " + png + " \\\\pngblip " + broken.substr(7)),
