@@ -11,6 +11,7 @@
 #include "tools/vlrtf/html_tree_command.h"
 #include "tools/vlrtf/layout_command.h"
 #include "tools/vlrtf/library_dir.h"
+#include "tools/vlrtf/png2wmf_command.h"
 #include "tools/vlrtf/rtfcopy_command.h"
 #include "tools/vlrtf/tokens_command.h"
 #include "tools/vlrtf/version_command.h"
@@ -54,6 +55,8 @@ constexpr Command kCommands[] = {
      [] { return std::string(vl::vlrtf::kLayoutHelp); }, vl::vlrtf::RunLayoutCommand},
     {"find", "where a text lies in the laid-out RTF", vl::vlrtf::kFindUsage,
      [] { return std::string(vl::vlrtf::kFindHelp); }, vl::vlrtf::RunFindCommand},
+    {"png2wmf", "RTF with its PNG pictures rewritten as metafiles", vl::vlrtf::kPng2WmfUsage,
+     [] { return std::string(vl::vlrtf::kPng2WmfHelp); }, vl::vlrtf::RunPng2WmfCommand},
     {"tokens", "the RTF tokenizer's events, one a line", vl::vlrtf::kTokensUsage,
      [] { return std::string(vl::vlrtf::kTokensHelp); }, vl::vlrtf::RunTokensCommand},
 };
