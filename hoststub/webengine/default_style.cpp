@@ -37,6 +37,8 @@ tbody { display: table-row-group; }
 tfoot { display: table-footer-group; }
 tr { display: table-row; }
 td, th { display: table-cell; padding: 1px; }
+table[border] { border: 1px solid #808080; }
+table[border] td, table[border] th { border: 1px solid #808080; }
 th { text-align: center; }
 caption { display: table-caption; text-align: center; }
 col { display: table-column; }

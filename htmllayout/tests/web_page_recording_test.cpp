@@ -123,6 +123,18 @@ TEST_F(PageRecordingTest, BackgroundsAndBordersBecomeBoxes) {
     }
 }
 
+// A table with a border attribute draws its frame and every cell's, as a
+// browser's own style sheet makes it; without the attribute it draws none.
+TEST_F(PageRecordingTest, ATableWithABorderAttributeFramesItsCells) {
+  const std::u16string cells = u"<tr><td>a</td><td>b</td></tr></table>";
+  std::vector<hostabi::ILayoutElement*> boxes =
+      Boxes(Record(std::u16string(kNoMargins) + u"<table border=\"1\">" + cells, 300));
+  ASSERT_EQ(boxes.size(), 3u);  // the table, then its two cells
+  for (hostabi::ILayoutElement* box : boxes)
+    for (int32_t side = 0; side < 4; ++side) EXPECT_EQ(box->AsBox()->GetBorderWidth(side), 1) << side;
+  EXPECT_TRUE(Boxes(Record(std::u16string(kNoMargins) + u"<table>" + cells, 300)).empty());
+}
+
 TEST_F(PageRecordingTest, AnImageUnderTheBaseFolderIsAPictureWithItsAddress) {
   Write("img/a.png", PngOfSize(1, 2));
   CLayoutElementList& list =
