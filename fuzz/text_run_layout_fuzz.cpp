@@ -119,8 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   picture->Layout(&line, &measured, &placed);
   Check(measured.width >= 0 && measured.height >= 0);
   picture->Release();
-  // The recording painter logs every measuring call; the log is dropped
-  // after each input so the process does not grow with the run.
+  // The recording painter, the modules and the module manager log every
+  // call; the logs are dropped after each input so the process does not grow
+  // with the run.
   static_cast<vl::hoststub::StubPainter*>(host.context->GetPainter())->ClearCalls();
+  host.modules.ClearOperations();
+  host.manager.ClearRequests();
   return 0;
 }
