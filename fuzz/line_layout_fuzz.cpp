@@ -120,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines.Walk(&make, 1);
   for (vl::hostabi::ILayoutElement* element : elements) element->Release();
   static_cast<vl::hoststub::StubPainter*>(host.context->GetPainter())->ClearCalls();
+  host.modules.ClearOperations();
+  host.manager.ClearRequests();
   lines.Clear();
   list.ReleaseNodes();
   return 0;

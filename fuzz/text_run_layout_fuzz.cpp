@@ -13,6 +13,7 @@
 #include "foundation/host_services.h"
 #include "hoststub/painter/font_metrics_mode.h"
 #include "hoststub/painter/standard_modules.h"
+#include "hoststub/painter/stub_painter.h"
 #include "hoststub/services/stub_module_manager.h"
 #include "platform/gdi.h"
 #include "rtflayout/gdi_context.h"
@@ -118,5 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   picture->Layout(&line, &measured, &placed);
   Check(measured.width >= 0 && measured.height >= 0);
   picture->Release();
+  // The recording painter, the modules and the module manager log every
+  // call; the logs are dropped after each input so the process does not grow
+  // with the run.
+  static_cast<vl::hoststub::StubPainter*>(host.context->GetPainter())->ClearCalls();
+  host.modules.ClearOperations();
+  host.manager.ClearRequests();
   return 0;
 }

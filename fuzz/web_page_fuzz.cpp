@@ -11,6 +11,7 @@
 #include "hostabi/web_engine.h"
 #include "hoststub/painter/font_metrics_mode.h"
 #include "hoststub/painter/standard_modules.h"
+#include "hoststub/painter/stub_painter.h"
 #include "hoststub/services/stub_allocator.h"
 #include "hoststub/services/stub_string_service.h"
 #include "hoststub/webengine/engine_text.h"
@@ -76,5 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   page->Release();
   view->Release();
+  // The recording painter, the modules and the module manager log every
+  // call; the logs are dropped after each input so the process does not grow
+  // with the run.
+  static_cast<vl::hoststub::StubPainter*>(host.context->GetPainter())->ClearCalls();
+  host.modules.ClearOperations();
+  host.manager.ClearRequests();
   return 0;
 }

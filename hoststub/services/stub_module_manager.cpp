@@ -58,6 +58,12 @@ void StubModuleManager::Reset() {
   objectRequests_.clear();
 }
 
+void StubModuleManager::ClearRequests() {
+  std::lock_guard lock(mutex_);
+  moduleRequests_.clear();
+  objectRequests_.clear();
+}
+
 std::vector<ModuleRequest> StubModuleManager::ModuleRequests() const {
   std::lock_guard lock(mutex_);
   return moduleRequests_;

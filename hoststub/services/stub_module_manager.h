@@ -47,6 +47,8 @@ class StubModuleManager final : public hostabi::IHostModuleManager {
   void RegisterClass(const std::string& className, ObjectFactory factory);
   // Forgets the registrations and the recorded requests.
   void Reset();
+  // Forgets the recorded requests only; the registrations stay.
+  void ClearRequests();
 
   std::vector<ModuleRequest> ModuleRequests() const;
   std::vector<ObjectRequest> ObjectRequests() const;

@@ -92,6 +92,12 @@ TEST(StubModuleManagerTest, ObjectsByClassName) {
   EXPECT_EQ(modules.CreateObject(42, 5, 1, 1, "WebKitConfiguration", 5, nullptr), &made);
   EXPECT_EQ(modules.CreateObject(42, 5, 1, 1, "Other", 5, nullptr), nullptr);
   EXPECT_EQ(modules.ObjectRequests().size(), 2u);
+  EXPECT_EQ(modules.GetModule(1, 2, "Quorvel", nullptr), nullptr);
+  modules.ClearRequests();
+  EXPECT_TRUE(modules.ObjectRequests().empty());
+  EXPECT_TRUE(modules.ModuleRequests().empty());
+  EXPECT_EQ(modules.CreateObject(42, 5, 1, 1, "WebKitConfiguration", 5, nullptr), &made);
+  EXPECT_EQ(modules.ObjectRequests().size(), 1u);
   modules.Reset();
   EXPECT_EQ(modules.CreateObject(42, 5, 1, 1, "WebKitConfiguration", 5, nullptr), nullptr);
 }
