@@ -11,7 +11,7 @@
 #include <cstdint>
 
 namespace vl {
-class CRefString;
+struct CRefString;
 }  // namespace vl
 
 namespace vl::hostabi {

@@ -1,5 +1,6 @@
 #include "hoststub/webengine/html_limits.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -25,6 +26,12 @@ bool IsVoid(const std::string& name) {
 bool ClosesItself(const std::string& name) {
   return name == "p" || name == "li" || name == "td" || name == "th" || name == "tr" || name == "option" ||
          name == "dt" || name == "dd";
+}
+
+// The tags that build a table: inside a flattened table they are left out.
+bool IsTablePart(const std::string& name) {
+  return name == "table" || name == "tr" || name == "td" || name == "th" || name == "tbody" || name == "thead" ||
+         name == "tfoot" || name == "caption" || name == "col" || name == "colgroup";
 }
 
 // The end of the tag that starts at `at` ('<'), or npos.
@@ -59,6 +66,7 @@ std::string LimitNesting(const std::string& html, size_t maxDepth) {
   out.reserve(html.size());
   std::vector<std::string> open;
   std::map<std::string, size_t> dropped;
+  size_t flattenedTables = 0;  // tables open inside the deepest kept one, flattened
   size_t i = 0;
   while (i < html.size()) {
     const size_t lt = html.find('<', i);
@@ -87,6 +95,19 @@ std::string LimitNesting(const std::string& html, size_t maxDepth) {
     const std::string name = Lower(html.substr(nameStart, nameEnd - nameStart));
     const size_t end = TagEnd(html, lt);
     const size_t stop = end == std::string::npos ? html.size() : end + 1;
+    if (IsTablePart(name) && (flattenedTables > 0 || (!closing && name == "table" &&
+                                                 static_cast<size_t>(std::count(open.begin(), open.end(), "table")) >=
+                                                     kMaxTableNesting))) {
+      if (name == "table") {
+        if (!closing) ++flattenedTables;
+        else
+          --flattenedTables;
+      } else if (!closing && (name == "tr" || name == "td" || name == "th")) {
+        out += name == "tr" ? "<br>" : " ";
+      }
+      i = stop;
+      continue;
+    }
     bool keep = true;
     if (closing) {
       auto d = dropped.find(name);
@@ -105,6 +126,7 @@ std::string LimitNesting(const std::string& html, size_t maxDepth) {
       if (ClosesItself(name)) {
         // An open element of the same name near the top ends here.
         for (size_t k = open.size(), seen = 0; k-- > 0 && seen < 3; ++seen) {
+          if (open[k] == "table") break;  // a cell or row never closes one of an outer table
           if (open[k] == name) {
             open.resize(k);
             break;

@@ -1,6 +1,7 @@
 // The web-engine stand-in: what litehtml lays out is drawn through the
 // canvas, measured and loaded through the bundle of host services, and
 // never read from outside the page's base folder.
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -177,6 +178,30 @@ TEST_F(WebEngineTest, HugeAndDeeplyNestedPagesAreLaidOut) {
   EXPECT_TRUE(wide.Of("image").empty());
   ASSERT_EQ(wide.Of("text").size(), 1u);
   EXPECT_EQ(engine_.PaintCount(), 3);
+}
+
+// The engine lays a table out again for every table around it, so deeply
+// nested tables would take exponential time: past eight levels they are
+// flattened, their text kept.
+TEST_F(WebEngineTest, DeeplyNestedTablesAreFlattenedWithTheirText) {
+  std::u16string nested;
+  for (int i = 0; i < 40; ++i) nested += u"<table><tr><td>" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+  std::u16string text;
+  for (const CanvasCall& run : Paint(nested, 2000).Of("text")) text += run.text;
+  std::u16string letters;
+  for (char16_t c : text)
+    if (c != u' ') letters += c;
+  std::u16string expected;
+  for (int i = 0; i < 40; ++i) expected += static_cast<char16_t>(u'a' + i % 26);
+  EXPECT_EQ(letters, expected);
+  // Closed tables nested as deep are flattened the same way.
+  std::u16string closed;
+  for (int i = 0; i < 40; ++i) closed += u"<table><tr><td>x";
+  for (int i = 0; i < 40; ++i) closed += u"</td></tr></table>";
+  size_t xs = 0;
+  for (const CanvasCall& run : Paint(closed + u"<p>after</p>", 2000).Of("text"))
+    xs += static_cast<size_t>(std::count(run.text.begin(), run.text.end(), u'x'));
+  EXPECT_EQ(xs, 40u);
 }
 
 TEST_F(WebEngineTest, WithoutTheServicesNoConfigurationIsMade) {
