@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace vl::codec {
@@ -89,6 +90,12 @@ class IcuCodePage {
       }
     }
     ucnv_reset(c);
+    rotatedControls_ = RotatesControls(c);
+    if (single_ && rotatedControls_) {
+      toUnicode_[0x1A] = 0x1A;
+      toUnicode_[0x1C] = 0x1C;
+      toUnicode_[0x7F] = 0x7F;
+    }
     if (single_) {
       MapUndefinedBytes();
       BuildReverseTable();
@@ -100,6 +107,7 @@ class IcuCodePage {
   }
 
   bool single() const { return single_; }
+  bool rotatedControls() const { return rotatedControls_; }
   int maxCharSize() const { return maxCharSize_; }
   bool isLead(uint8_t b) const { return lead_[b]; }
 
@@ -173,6 +181,20 @@ class IcuCodePage {
 
   static constexpr char16_t kUndefinedBytePrivateUse = 0xF700;
 
+  // ICU's tables of the IBM PC pages (437, 850, 852, 866 and its 932) rotate
+  // three controls: byte 0x1A gives U+001C, 0x1C gives U+007F and 0x7F gives
+  // U+001A. Windows maps all three to themselves, as every byte below 0x80.
+  static bool RotatesControls(UConverter* c) {
+    const char bytes[] = {0x1A, 0x1C, 0x7F};
+    const char* src = bytes;
+    UChar out[4];
+    UChar* target = out;
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_toUnicode(c, &target, out + 4, &src, bytes + 3, nullptr, true, &err);
+    ucnv_reset(c);
+    return U_SUCCESS(err) && target - out == 3 && out[0] == 0x1C && out[1] == 0x7F && out[2] == 0x1A;
+  }
+
   void BuildReverseTable() {
     // The first byte that gives a character is the one the character goes
     // back to.
@@ -188,6 +210,7 @@ class IcuCodePage {
   const char* name_;
   int maxCharSize_ = 0;
   bool single_ = false;
+  bool rotatedControls_ = false;
   bool lead_[256] = {};
   // Single-byte pages.
   char16_t toUnicode_[256] = {};
@@ -268,6 +291,32 @@ Result Stream(const In* src, size_t len, Out* dst, size_t cap, Step step) {
   }
 }
 
+// The converter's rotated controls put back to themselves: what it gives
+// for 0x1A, 0x1C and 0x7F is changed to U+001A, U+001C and U+007F.
+void UnrotateDecoded(char16_t* text, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    char16_t& c = text[i];
+    if (c == 0x1C) c = 0x1A;
+    else if (c == 0x7F) c = 0x1C;
+    else if (c == 0x1A) c = 0x7F;
+  }
+}
+
+// The text to hand the converter so that U+001A, U+001C and U+007F come out
+// as the bytes 0x1A, 0x1C and 0x7F; empty when the text holds none of them.
+std::u16string RotatedForEncoding(const char16_t* text, size_t count) {
+  size_t i = 0;
+  while (i < count && text[i] != 0x1A && text[i] != 0x1C && text[i] != 0x7F) ++i;
+  if (i == count) return {};
+  std::u16string out(text, count);
+  for (char16_t& c : out) {
+    if (c == 0x1A) c = 0x1C;
+    else if (c == 0x1C) c = 0x7F;
+    else if (c == 0x7F) c = 0x1A;
+  }
+  return out;
+}
+
 }  // namespace
 
 const char* IcuNameOf(UINT codePage) {
@@ -302,18 +351,22 @@ Result DecodeIcu(IcuCodePage& page, const DecodeArgs& a) {
         ucnv_toUnicode(cnv, target, targetLimit, source, limit, nullptr, true, e);
       });
   page.Release(cnv);
+  if (page.rotatedControls() && a.dst && r.error == 0) UnrotateDecoded(a.dst, r.count);
   return r;
 }
 
 Result EncodeIcu(IcuCodePage& page, EncodeArgs& a) {
   if (page.single()) return page.EncodeSingle(a);
+  std::u16string rotated;
+  if (page.rotatedControls()) rotated = RotatedForEncoding(a.src, a.len);
+  const char16_t* const source = rotated.empty() ? a.src : rotated.data();
   UConverter* cnv = page.Acquire();
   if (!cnv) return {0, ERROR_NOT_ENOUGH_MEMORY};
   DefaultCharContext ctx{a.defaultChar, false};
   UErrorCode err = U_ZERO_ERROR;
   ucnv_setFromUCallBack(cnv, SubstituteFromUnicode, &ctx, nullptr, nullptr, &err);
   const Result r = Stream<UChar, char>(
-      reinterpret_cast<const UChar*>(a.src), a.len, a.dst, a.cap,
+      reinterpret_cast<const UChar*>(source), a.len, a.dst, a.cap,
       [cnv](char** target, const char* targetLimit, const UChar** source, const UChar* limit, UErrorCode* e) {
         ucnv_fromUnicode(cnv, target, targetLimit, source, limit, nullptr, true, e);
       });

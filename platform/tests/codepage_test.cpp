@@ -146,6 +146,22 @@ TEST(CodePage, SingleBytePagesRoundTripEveryMappedByte) {
   }
 }
 
+// Every byte below 0x80 stands for the character of its own value in every
+// page, the controls 0x1A, 0x1C and 0x7F too (ICU's IBM PC tables rotate
+// those three; Windows does not), both ways and inside double-byte text.
+TEST(CodePage, ControlBytesStandForThemselves) {
+  const std::string bytes = "a\x1a" "b\x1c" "c\x7f" "d";
+  const std::u16string text = u"a\u001ab\u001cc\u007fd";
+  for (UINT cp : {437u, 850u, 852u, 866u, 932u, 936u, 949u, 950u, 1252u, 1251u}) {
+    if (!IsValidCodePage(cp)) continue;
+    EXPECT_EQ(ToWide(cp, bytes), text) << cp;
+    EXPECT_EQ(ToBytes(cp, text), bytes) << cp;
+  }
+  // A double-byte character between them is untouched.
+  EXPECT_EQ(ToWide(932, "\x82\xa0\x7f"), u"\u3042\u007f");
+  EXPECT_EQ(ToBytes(932, u"\u3042\u007f\u001a"), "\x82\xa0\x7f\x1a");
+}
+
 TEST(CodePage, UnmappableCharactersBecomeTheDefault) {
   bool used = false;
   EXPECT_EQ(ToBytes(932, u"a\u00E9b", &used), "a?b");
