@@ -129,13 +129,18 @@ void TrimTrailingSpaces(CLayoutLine& line, hostabi::IGraphicsContext* context) {
   if (spaces == 0) return;
   // The item's positions are its text's (a count of -1 resolved), less
   // the spaces; the widths never go below 0 (a justified part's width is
-  // its room, not its text's).
+  // its room, not its text's). The room of a part split at the line's end
+  // may be narrower than its text with the spaces, so the item keeps at
+  // least its kept text's width (up to what it had): the text is drawn
+  // inside its rectangle.
   const int32_t kept = length - spaces;
   const int32_t spaceStart = SaturateToInt32(int64_t{item.start} + kept);
   const int32_t spaceWidth = MeasurePartAlone(item.node, context, spaceStart, spaces).width;
+  const int32_t keptWidth = std::min(MeasurePartAlone(item.node, context, item.start, kept).width, item.width);
+  const int32_t width = SaturateToInt32(std::max<int64_t>({int64_t{item.width} - spaceWidth, keptWidth, 0}));
+  line.totalWidth = SaturateToInt32(std::max<int64_t>(int64_t{line.totalWidth} - (item.width - width), 0));
   item.count = kept;
-  item.width = SaturateToInt32(std::max<int64_t>(int64_t{item.width} - spaceWidth, 0));
-  line.totalWidth = SaturateToInt32(std::max<int64_t>(int64_t{line.totalWidth} - spaceWidth, 0));
+  item.width = width;
   items[index] = item;
   const hostabi::LineItem tail{item.node, spaceStart, spaces, 0, item.height, item.descent,
                                SaturateToInt32(int64_t{item.x} + item.width), 0};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "hoststub/painter/font_metrics_mode.h"
 #include "line_dump.h"
 #include "rtflayout/line_builder.h"
 #include "rtflayout/line_finish.h"
@@ -246,10 +247,44 @@ TEST_F(LineListTest, TrailingSpacesNeverMakeAWidthNegative) {
   FinishLine(line, context_, 200);
   ASSERT_EQ(line.ItemCount(), 2);
   EXPECT_EQ(line.Items()[0].count, 2);  // the count of -1 resolved first
-  EXPECT_EQ(line.Items()[0].width, 0);
+  EXPECT_EQ(line.Items()[0].width, 16);  // never below its kept text's width
   EXPECT_EQ(line.Items()[1].start, 2);
   EXPECT_EQ(line.Items()[1].count, 3);
-  EXPECT_EQ(line.totalWidth, 0);
+  EXPECT_EQ(line.Items()[1].x, 16);
+  EXPECT_EQ(line.totalWidth, 16);
+}
+
+// With real metrics, a justified split part whose room is narrower than its
+// word with the following space keeps its word's width when the space comes
+// off: every word's rectangle holds its text and ends inside the line.
+TEST_F(LineListTest, JustifiedWordsKeepTheirTextWidthsUnderRealMetrics) {
+  struct RealMetrics {
+    RealMetrics() { hoststub::SetFontMetricsMode(hoststub::FontMetricsMode::kReal); }
+    ~RealMetrics() { hoststub::UnsetFontMetricsMode(); }
+  } real;
+  Para(u"The layout engine breaks each paragraph into lines at the page width, measures every run in its "
+       u"own font, and cuts the lines into pages where they no longer fit. The layout engine breaks each "
+       u"paragraph into lines at the page width, measures every run in its own font.",
+       Paragraph{kAlignJustified}, 220);
+  for (int32_t width : {150, 233, 300, 451, 600}) {
+    SCOPED_TRACE(width);
+    ASSERT_TRUE(lines_->LayOut(list_.Nodes(), context_, width));
+    ASSERT_GT(lines_->LineCount(), 1);
+    for (int32_t l = 0; l < lines_->LineCount(); ++l) {
+      const CDynArrayOf<hostabi::LineItem>& items = lines_->Line(l)->Items();
+      for (int32_t i = 0; i < items.Count(); ++i) {
+        const hostabi::LineItem& item = items[i];
+        EXPECT_LE(int64_t{item.x} + item.width, width) << "line " << l;
+        if (item.node == nullptr || item.count == 0) continue;
+        const int32_t text = MeasurePartAlone(item.node, context_, item.start, item.count).width;
+        CPlainString scratch;
+        const char16_t* part = item.node->GetPartText(item.start, item.count, &scratch);
+        if (part != nullptr && part[0] != u' ') {
+          EXPECT_GE(item.width, text) << "line " << l;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(LineListTest, TheOriginGoesIntoEveryLine) {
