@@ -2,7 +2,8 @@
 // paragraphs, a two-column table and a picture on each page) at 794 x 1123
 // px with the pinned Liberation fonts: the first Layout (parse and lines),
 // and the paging the front end does, CountFitting and Clone(n, -1) per page,
-// which lays the rest out again each time.
+// which lays the rest out again each time; and the front end's page loop
+// with its dumps, over the whole rest and over a window of a few pages.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "hoststub/services/stub_module_manager.h"
 #include "platform/gdi.h"
 #include "rtflayout/layout_factory.h"
+#include "tools/vlrtf/dump/element_dump.h"
+#include "tools/vlrtf/dump/page_loop.h"
 
 namespace {
 
@@ -106,5 +109,31 @@ void BM_PagingByClone(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PagingByClone)->Unit(benchmark::kMillisecond);
+
+// The front end's loop, each page dumped; the argument is the slicing.
+void BM_FrontEndPageLoop(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  const auto slicing = static_cast<vl::vlrtf::PageSlicing>(state.range(0));
+  int pages = 0;
+  for (auto _ : state) {
+    vl::hostabi::ILayoutBlock* document = setup.NewDocument();
+    std::string dump;
+    const vl::vlrtf::PageLoopOutcome outcome = vl::vlrtf::RunPageLoop(
+        document, setup.Context(), kWidth, kHeight,
+        [&](int page, vl::hostabi::ILayoutBlock* shown) {
+          vl::vlrtf::DumpPage(page, shown, &dump);
+          return true;
+        },
+        slicing);
+    pages = outcome.pages;
+    benchmark::DoNotOptimize(dump.size());
+    document->Release();
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_FrontEndPageLoop)
+    ->Arg(static_cast<int>(vl::vlrtf::PageSlicing::kWholeRest))
+    ->Arg(static_cast<int>(vl::vlrtf::PageSlicing::kWindow))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
