@@ -24,6 +24,9 @@ bool CopyNodeRange(const CLayoutNodeList& source, int32_t first, int32_t last, C
       } else {
         const auto skipFront = static_cast<int32_t>(std::max<int64_t>(first - p, 0));
         const auto cutBack = static_cast<int32_t>(last == -1 ? 0 : std::max<int64_t>(e - last, 0));
+        // The part is made over the node's owner, which is the last list
+        // that took the node and may be gone by now: the source is alive.
+        node->SetOwner(const_cast<CLayoutNodeList*>(&source));
         taken = node->CopyPart(skipFront, cutBack);
       }
       if (taken != nullptr) {

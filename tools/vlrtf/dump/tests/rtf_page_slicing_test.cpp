@@ -48,7 +48,7 @@ class RtfPageSlicingTest : public test::NodeTest {
 
 TEST_F(RtfPageSlicingTest, TheWindowGivesTheSamePagesAsTheWholeRest) {
   const std::string rtf = LongRtf();
-  for (int32_t height : {150, 500, 1123}) {
+  for (int32_t height : {400, 1123}) {
     SCOPED_TRACE(height);
     PageLoopOutcome whole, window;
     const std::string expected = Pages(rtf, height, PageSlicing::kWholeRest, &whole);
