@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kPngKeyword = "\\pngblip";
 constexpr std::string_view kMetafileKeyword = "\\wmetafile8";
 constexpr int32_t kLayoutWidth = 1000;
-constexpr int64_t kBinLengthLimit = INT64_MAX / 4;
+// A \binN count saturates here: any count past the text skips to its end.
+constexpr int64_t kBinLengthLimit = INT64_MAX / 16;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -79,7 +80,7 @@ std::vector<int64_t> OwnKeywords(std::string_view text, const std::vector<Pictur
       if (negative) ++j;
       int64_t parameter = 0;
       while (j < n && IsDigit(text[static_cast<size_t>(j)])) {
-        if (parameter < kBinLengthLimit) parameter = parameter * 10 + (text[static_cast<size_t>(j)] - '0');
+        parameter = std::min(parameter * 10 + (text[static_cast<size_t>(j)] - '0'), kBinLengthLimit);
         ++j;
       }
       if (j < n && text[static_cast<size_t>(j)] == ' ') ++j;

@@ -90,6 +90,12 @@ TEST(PngPictureRewriteTest, OneKeywordServesOnePictureAndBinaryDataIsSkipped) {
   std::vector<PictureReplacement> hidden = {{At(inside, "AABB"), 4, "11"}};
   EXPECT_EQ(ApplyPictureReplacements(inside, hidden, out), 0);
   EXPECT_EQ(Bytes(out), inside);
+  // A count of any number of digits skips to the end of the text, without
+  // overflowing on the way.
+  const std::string huge = "{\\pict\\pngblip AABB}{\\bin1000000021604000001815506 x}";
+  std::vector<PictureReplacement> first = {{At(huge, "AABB"), 4, "11"}};
+  EXPECT_EQ(ApplyPictureReplacements(huge, first, out), 1);
+  EXPECT_EQ(Bytes(out), "{\\pict\\wmetafile8 11}{\\bin1000000021604000001815506 x}");
 }
 
 }  // namespace
