@@ -95,13 +95,11 @@ std::string LimitNesting(const std::string& html, size_t maxDepth) {
     const std::string name = Lower(html.substr(nameStart, nameEnd - nameStart));
     const size_t end = TagEnd(html, lt);
     const size_t stop = end == std::string::npos ? html.size() : end + 1;
-    if (IsTablePart(name) && (flattenedTables > 0 || (!closing && name == "table" &&
-                                                 static_cast<size_t>(std::count(open.begin(), open.end(), "table")) >=
-                                                     kMaxTableNesting))) {
+    const bool tooDeep = !closing && name == "table" &&
+                         static_cast<size_t>(std::count(open.begin(), open.end(), "table")) >= kMaxTableNesting;
+    if (IsTablePart(name) && (flattenedTables > 0 || tooDeep)) {
       if (name == "table") {
-        if (!closing) ++flattenedTables;
-        else
-          --flattenedTables;
+        flattenedTables = closing ? flattenedTables - 1 : flattenedTables + 1;
       } else if (!closing && (name == "tr" || name == "td" || name == "th")) {
         out += name == "tr" ? "<br>" : " ";
       }
