@@ -10,17 +10,8 @@
 
 #include "foundation/buffered_stream.h"
 #include "foundation/lzw_compressor.h"
+#include "testsupport/heap_watch.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's allocator interface (its header is not installed
-// with every compiler).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
-#define VL_HEAP_HOOKS 1
-#else
-#define VL_HEAP_HOOKS 0
-#endif
 
 namespace vl {
 namespace {
@@ -91,31 +82,8 @@ TEST(LzwClaimedLength, HonestBlocksDecodeIntoAGrowingOutput) {
   EXPECT_EQ(decoder.LockedDecompress(), -1);
 }
 
-#if VL_HEAP_HOOKS
-// The heap as the sanitizer's allocator sees it while a test watches.
-struct HeapWatch {
-  static inline bool on = false;
-  static inline int64_t live = 0;
-  static inline int64_t peak = 0;
-  static void OnMalloc(const volatile void*, size_t size) {
-    if (!on) return;
-    live += static_cast<int64_t>(size);
-    if (live > peak) peak = live;
-  }
-  static void OnFree(const volatile void* p) {
-    if (on && p != nullptr) live -= static_cast<int64_t>(__sanitizer_get_allocated_size(p));
-  }
-};
-#endif
-
 TEST(LzwClaimedLength, UnsealingAHostileHeaderKeepsThePeakSmall) {
-#if !VL_HEAP_HOOKS
-  GTEST_SKIP() << "the heap peak is watched through the sanitizer's allocator";
-#else
-  static const bool installed = [] {
-    return __sanitizer_install_malloc_and_free_hooks(&HeapWatch::OnMalloc, &HeapWatch::OnFree) != 0;
-  }();
-  ASSERT_TRUE(installed);
+  if (!testsupport::HeapWatch::Available()) GTEST_SKIP() << "the heap peak is watched through the sanitizer's allocator";
   const std::string text = Compressible();
   CBufferedStream* b = new CBufferedStream;
   b->AddRef();
@@ -126,17 +94,15 @@ TEST(LzwClaimedLength, UnsealingAHostileHeaderKeepsThePeakSmall) {
   for (int i = 0; i < 4; ++i) b->data[b->pendingStart + 5 + i] = static_cast<uint8_t>(kClaim >> (8 * i));
   const Bytes stored(b->Data(), b->Data() + b->Size());
 
-  HeapWatch::live = HeapWatch::peak = 0;
-  HeapWatch::on = true;
+  testsupport::HeapWatch watch;
   const bool unsealed = b->Unseal();
-  HeapWatch::on = false;
+  watch.Stop();
   EXPECT_FALSE(unsealed);
-  EXPECT_LT(HeapWatch::peak, static_cast<int64_t>(kSmall)) << "peak heap while unsealing";
+  EXPECT_LT(watch.Peak(), static_cast<int64_t>(kSmall)) << "peak heap while unsealing";
   // The buffer keeps its stored bytes and stays sealed.
   EXPECT_EQ(Bytes(b->Data(), b->Data() + b->Size()), stored);
   EXPECT_EQ(b->sealed, 1);
   b->Release();
-#endif
 }
 
 }  // namespace

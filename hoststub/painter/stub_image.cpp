@@ -113,12 +113,13 @@ bool StubImage::LoadBmp(const uint8_t* data, size_t size) {
   if (rawHeight == INT32_MIN) return false;
   const bool topDown = rawHeight < 0;
   const int64_t height = topDown ? -int64_t{rawHeight} : rawHeight;
-  if (!Allocate(width, height)) return false;
-  const uint64_t stride = ((uint64_t{static_cast<uint32_t>(width_)} * bits + 31) / 32) * 4;
-  if (offset < kBmpFileHeaderSize + headerSize || offset > size || (size - offset) / stride < uint64_t(height_)) {
-    Clear();
+  if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) return false;
+  // The rows must all be there before the pixels are made: a small file
+  // claiming a large picture allocates nothing.
+  const uint64_t stride = ((uint64_t{static_cast<uint32_t>(width)} * bits + 31) / 32) * 4;
+  if (offset < kBmpFileHeaderSize + headerSize || offset > size || (size - offset) / stride < uint64_t(height))
     return false;
-  }
+  if (!Allocate(width, height)) return false;
   const size_t step = bits / 8;
   for (int32_t y = 0; y < height_; ++y) {
     const int32_t row = topDown ? y : height_ - 1 - y;

@@ -11,6 +11,7 @@
 #include "hoststub/painter/painter_module.h"
 #include "hoststub/painter/stub_image.h"
 #include "hoststub/painter/stub_painter.h"
+#include "testsupport/heap_watch.h"
 
 namespace vl::hoststub {
 namespace {
@@ -127,6 +128,19 @@ TEST(PainterImages, BrokenAndOversizedImagesAreRefusedCleanly) {
   const int32_t fine[2] = {3, 2};
   EXPECT_EQ(sized.SetSize(0, 0, fine, 0), 1u);
   EXPECT_EQ(sized.Width(), 3);
+}
+
+TEST(PainterImages, AShortBmpClaimingALargePictureAllocatesNothingBig) {
+  if (!testsupport::HeapWatch::Available()) GTEST_SKIP() << "the heap peak is watched through the sanitizer's allocator";
+  std::vector<uint8_t> bmp(54 + 3 * 1024, 0);
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[26] = 1, bmp[28] = 24;
+  bmp[19] = 0x20, bmp[23] = 0x20;  // 8192 x 8192, within the limits, with one row of 1024 pixels
+  StubImage image;
+  testsupport::HeapWatch watch;
+  const bool loaded = Loads(bmp, image);
+  watch.Stop();
+  EXPECT_FALSE(loaded);
+  EXPECT_LT(watch.Peak(), int64_t{1} << 20) << "a 256 MB picture was made for a 3 KB file";
 }
 
 TEST(PainterImages, ImagesAreDrawnScaledIntoTheirDestination) {
