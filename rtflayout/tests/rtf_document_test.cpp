@@ -195,6 +195,18 @@ TEST_F(RtfDocumentTest, ClonesAndElementsOutliveTheirSources) {
   held->Release();
 }
 
+TEST_F(RtfDocumentTest, APartOfANodeOutlivesTheCloneThatSharedItLast) {
+  // The whole clone shares the source's nodes and becomes their owner; once
+  // it is gone, a clone of a part of one of them is made over the source.
+  ILayoutBlock* source = LaidOut("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 abcdef}");
+  ILayoutBlock* whole = source->Clone(0, -1);
+  whole->Release();
+  ILayoutBlock* part = Keep(source->Clone(2, 3));
+  const SIZE size{200, 0};
+  ASSERT_EQ(part->Layout(context_, &size), 1);
+  EXPECT_EQ(Describe(part), "0,0,16,16 \"cd\"\n");
+}
+
 TEST_F(RtfDocumentTest, RelayoutKeepsOrDropsTheElements) {
   ILayoutBlock* block = LaidOut(kHello);
   ILayoutElement* first = block->GetElement(0);
