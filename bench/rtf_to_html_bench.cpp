@@ -1,11 +1,14 @@
 // Throughput of RTF to HTML (tokenizer, writer, tag tree, serialisation) on
 // text whose every word changes the format, at 1 MB and 4 MB: the time per
 // byte must stay the same. Also a Cyrillic text converted through its code
-// page and plain paragraphs without format changes (a pasted document).
+// page, plain paragraphs without format changes (a pasted document), and
+// the two 8 MB documents of bench/compare (a letter formatted every few
+// words, and prose) through the conversion worker, as the front end runs it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "convert/conversion_workers.h"
 #include "convert/rtf_html_writer.h"
 #include "foundation/host_services.h"
 #include "hoststub/services/stub_allocator.h"
@@ -60,6 +63,50 @@ std::string PlainParagraphs(size_t bytes) {
   return out;
 }
 
+// A document as bench/compare grows it: the head, then chunks of 200 bodies
+// until about bytes, then the tail.
+std::u16string Grown(const char* head, const char* body, size_t bytes) {
+  std::string chunk;
+  for (int i = 0; i < 200; ++i) chunk += body;
+  std::string out = head;
+  for (size_t i = 0; i < bytes / chunk.size() + 1; ++i) out += chunk;
+  out += "}";
+  // The worker takes the RTF bytes as UTF-16 units; these are all ASCII.
+  return std::u16string(out.begin(), out.end());
+}
+
+std::u16string DenseLetter(size_t bytes) {
+  return Grown("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+               "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20\n",
+               "\\pard\\sa120 The figures of this part are shown {\\b below}, with {\\i caf\\'e9} and "
+               "{\\cf1 r\\'e9sum\\'e9} notes\\line second line {\\f1\\fs24 in Times}.\\par\n",
+               bytes);
+}
+
+std::u16string Prose(size_t bytes) {
+  return Grown("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20\n",
+               "\\pard\\sa120 It was the best of times, it was the worst of times, it was the age of wisdom, it was "
+               "the age of foolishness, it was the epoch of belief, it was the epoch of incredulity, and so the "
+               "letter goes on, line after line, with hardly a format change.\\par\n",
+               bytes);
+}
+
+void ConvertThroughWorker(benchmark::State& state, const std::u16string& rtf) {
+  InstallServices();
+  size_t htmlChars = 0;
+  for (auto _ : state) {
+    const CRefString html = RtfToHtml(nullptr, rtf);
+    if (html.Length() == 0) {
+      state.SkipWithError("conversion failed");
+      break;
+    }
+    htmlChars = html.Length();
+    benchmark::DoNotOptimize(html.Text());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+  state.counters["html_chars"] = static_cast<double>(htmlChars);
+}
+
 void Convert(benchmark::State& state, const std::string& rtf) {
   InstallServices();
   size_t htmlChars = 0;
@@ -100,5 +147,17 @@ void BM_RtfToHtmlPlainParagraphs(benchmark::State& state) {
   Convert(state, rtf);
 }
 BENCHMARK(BM_RtfToHtmlPlainParagraphs)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->ArgName("MB");
+
+void BM_RtfToHtmlDenseLetter(benchmark::State& state) {
+  static const std::u16string rtf = DenseLetter(static_cast<size_t>(state.range(0)) << 20);
+  ConvertThroughWorker(state, rtf);
+}
+BENCHMARK(BM_RtfToHtmlDenseLetter)->Arg(8)->Unit(benchmark::kMillisecond)->ArgName("MB");
+
+void BM_RtfToHtmlProse(benchmark::State& state) {
+  static const std::u16string rtf = Prose(static_cast<size_t>(state.range(0)) << 20);
+  ConvertThroughWorker(state, rtf);
+}
+BENCHMARK(BM_RtfToHtmlProse)->Arg(8)->Unit(benchmark::kMillisecond)->ArgName("MB");
 
 }  // namespace

@@ -189,8 +189,10 @@ CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
     result.Release();
     return result;
   }
-  // As the writer's result text, the HTML ends at its first zero.
-  const size_t end = std::u16string_view(buffer, length).find(u'\0');
+  // As the writer's result text, the HTML ends at its first zero (looked
+  // for only when a piece of the tree held one).
+  const size_t end =
+      tree->HeldZero() ? std::u16string_view(buffer, length).find(u'\0') : std::u16string_view::npos;
   const size_t kept = end == std::u16string_view::npos ? length : end;
   if (kept == 0) {
     result.Release();

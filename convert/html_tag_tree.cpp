@@ -128,7 +128,11 @@ HtmlTextId CHtmlTagTree::TextPool::Take(size_t units, size_t room) {
   if (capacity > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
   m_chunks.reserve(m_chunks.size() + 1);
   // Left uninitialised: every text is written whole when it is taken.
-  m_chunks.push_back(Chunk{std::unique_ptr<char16_t[]>(new char16_t[capacity]), capacity});
+  std::unique_ptr<char16_t, LargeBlockFree> block(
+      static_cast<char16_t*>(AllocateLargeBlock(capacity * sizeof(char16_t))),
+      LargeBlockFree{capacity * sizeof(char16_t)});
+  if (block == nullptr) throw std::bad_alloc();
+  m_chunks.push_back(Chunk{std::move(block), capacity});
   if (m_nextChunk <= kOffsetMask) m_nextChunk *= 2;
   m_used = units;
   return m_pool | static_cast<HtmlTextId>((m_chunks.size() - 1) << kOffsetBits);
@@ -185,6 +189,7 @@ CHtmlTagTree::~CHtmlTagTree() = default;
 void CHtmlTagTree::Clear() {
   m_lengthKnown = false;
   m_recentMerges.fill({});
+  m_recentNormals.fill({});
   m_knownTags.fill({});
   m_merges.clear();
   m_recentTags.fill({});
@@ -193,15 +198,18 @@ void CHtmlTagTree::Clear() {
   m_tagTexts.Release();
   m_nodeBlocks.clear();
   m_nodeBlocks.shrink_to_fit();
-  m_nodesUsed = kNodesPerBlock;
+  m_nodesUsed = 0;
+  m_nodeCapacity = 0;
   m_root = HtmlTagNode{kHtmlTagRoot, kHtmlNoText, nullptr, nullptr, nullptr};
   m_current = &m_root;
   m_currentLast = nullptr;
+  m_currentLastKnown = true;
   m_openPrev.clear();
   m_openPrev.shrink_to_fit();
   m_pathKnown = true;
   m_emptyElements = 0;
   m_tidied = false;
+  m_heldZero = false;
 }
 
 size_t CHtmlTagTree::TagHash::operator()(std::u16string_view tag) const {
@@ -240,13 +248,19 @@ HtmlTextId CHtmlTagTree::TagText(std::u16string_view tag) {
 }
 
 HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, HtmlTextId text) {
-  if (m_nodesUsed == kNodesPerBlock) {
+  if (m_nodesUsed == m_nodeCapacity) {
+    const size_t capacity = m_nodeCapacity == 0 ? kFirstNodeBlock : std::min(m_nodeCapacity * 2, kLastNodeBlock);
+    m_nodeBlocks.reserve(m_nodeBlocks.size() + 1);
     // Left uninitialised: every node is written whole when it is taken.
-    std::unique_ptr<HtmlTagNode[]> block(new HtmlTagNode[kNodesPerBlock]);
+    std::unique_ptr<HtmlTagNode, LargeBlockFree> block(
+        static_cast<HtmlTagNode*>(AllocateLargeBlock(capacity * sizeof(HtmlTagNode))),
+        LargeBlockFree{capacity * sizeof(HtmlTagNode)});
+    if (block == nullptr) throw std::bad_alloc();
     m_nodeBlocks.push_back(std::move(block));
     m_nodesUsed = 0;
+    m_nodeCapacity = capacity;
   }
-  HtmlTagNode* node = &m_nodeBlocks.back()[m_nodesUsed++];
+  HtmlTagNode* node = m_nodeBlocks.back().get() + m_nodesUsed++;
   *node = HtmlTagNode{kind, text, nullptr, nullptr, nullptr};
   return node;
 }
@@ -291,6 +305,7 @@ size_t CHtmlTagTree::KnownTagSlot(const char16_t* tag) {
 bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts) {
   if (text == nullptr) return true;
   m_lengthKnown = false;
+  FindCurrentLast();
   // A tag without its length, the usual piece: the writer hands over the
   // same few tags again and again, so they are compared in place with the
   // tag of `current` or with the tag last added from the same address.
@@ -317,6 +332,9 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
   } else {
     size = static_cast<size_t>(length);
     open = std::u16string_view(text, size).find(u'<');
+    // A terminated piece has no zero; a counted one may.
+    if (!m_heldZero && std::u16string_view(text, size).find(u'\0') != std::u16string_view::npos)
+      m_heldZero = true;
   }
   std::u16string_view piece(text, size);
   if (open != std::u16string_view::npos && open > 0) piece.remove_prefix(open);
@@ -364,6 +382,7 @@ void CHtmlTagTree::LinkNode(HtmlTagNode* node) {
 
 void CHtmlTagTree::CloseTag(std::u16string_view closingTag) {
   m_lengthKnown = false;
+  FindCurrentLast();
   Close(closingTag, false);
 }
 
@@ -386,6 +405,7 @@ void CHtmlTagTree::CloseCurrent(bool dropEmpty) {
   HtmlTagNode* closed = m_current;
   m_current = closed->parent;
   m_currentLast = closed;
+  m_currentLastKnown = true;
   if (!m_pathKnown || m_openPrev.empty()) return;
   HtmlTagNode* previous = m_openPrev.back();
   m_openPrev.pop_back();
@@ -401,7 +421,7 @@ void CHtmlTagTree::CloseCurrent(bool dropEmpty) {
   if (m_current->kind == kHtmlTagElement && m_current->firstChild == nullptr) ++m_emptyElements;
   closed->parent = nullptr;
   // Nothing was made after it, so its place is made again.
-  if (m_nodesUsed > 0 && &m_nodeBlocks.back()[m_nodesUsed - 1] == closed) --m_nodesUsed;
+  if (m_nodesUsed > 0 && m_nodeBlocks.back().get() + (m_nodesUsed - 1) == closed) --m_nodesUsed;
 }
 
 void CHtmlTagTree::PassDone() {
@@ -411,13 +431,17 @@ void CHtmlTagTree::PassDone() {
   m_pathKnown = false;
   m_openPrev.clear();
   m_openPrev.shrink_to_fit();
-  FindCurrentLast();
+  // A tree is usually serialised right after its passes: `current` may
+  // have a great many children, walked only if another piece comes.
+  m_currentLastKnown = false;
 }
 
 void CHtmlTagTree::FindCurrentLast() {
+  if (m_currentLastKnown) return;
   HtmlTagNode* last = nullptr;
   for (HtmlTagNode* child = m_current->firstChild; child != nullptr; child = child->nextSibling) last = child;
   m_currentLast = last;
+  m_currentLastKnown = true;
 }
 
 // ---- Tag texts -----------------------------------------------------------------
@@ -589,6 +613,15 @@ HtmlTextId CHtmlTagTree::MergedTag(const HtmlTagNode* a, const HtmlTagNode* b) {
   return merged;
 }
 
+HtmlTextId CHtmlTagTree::NormalisedTag(HtmlTextId tag) {
+  RecentNormal& recent = m_recentNormals[(tag * 0x9E3779B1u >> 24) & (kRecentNormals - 1)];
+  if (recent.tag == tag) return recent.normal;
+  NormaliseInto(TextOf(tag), m_merged);
+  const HtmlTextId normal = TagText(m_merged);
+  recent = {tag, normal};
+  return normal;
+}
+
 void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
   HtmlTagNode* c = parent->firstChild;
   // The last child of c, once a merge has needed it.
@@ -605,10 +638,7 @@ void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
     }
     if (SameNoCase(TagName(Text(c)), u"div")) {
       // Paragraphs stay apart; only their tags are tidied.
-      for (HtmlTagNode* d : {c, n}) {
-        NormaliseInto(Text(d), m_merged);
-        d->text = TagText(m_merged);
-      }
+      for (HtmlTagNode* d : {c, n}) d->text = NormalisedTag(d->text);
       c = n;
       cLastKnown = false;
       continue;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "foundation/plain_string.h"
+#include "platform/large_block.h"
 
 namespace vl {
 
@@ -104,6 +105,9 @@ class CHtmlTagTree {
   size_t SerialiseTo(const HtmlTagNode* node, char16_t* buffer, size_t capacity) const;
   // Frees every node and text: the tree is empty, as after construction.
   void Clear();
+  // Whether a piece added since construction (or Clear) held a zero
+  // character: only then can what Serialise writes hold one.
+  bool HeldZero() const { return m_heldZero; }
 
   // The name of a tag text: the text up to its first blank (when that blank
   // is not its first character), else the text without its last character,
@@ -158,7 +162,7 @@ class CHtmlTagTree {
     static constexpr uint32_t kChunkMask = (1u << (31 - kOffsetBits)) - 1;
     static constexpr size_t kFirstChunk = 8 * 1024;
     struct Chunk {
-      std::unique_ptr<char16_t[]> units;
+      std::unique_ptr<char16_t, LargeBlockFree> units;
       size_t capacity;
     };
     // Room for units units; a new chunk has at least room units.
@@ -207,20 +211,28 @@ class CHtmlTagTree {
   // The merged tag of two element tags (kept with the tag texts), or
   // kHtmlNoText when they do not merge.
   HtmlTextId MergedTag(const HtmlTagNode* a, const HtmlTagNode* b);
-  // After a pass: the last child of `current` again.
+  // The last child of `current` again, when a pass left it unknown.
   void FindCurrentLast();
+  // The normalised tag of an element tag (kept with the tag texts).
+  HtmlTextId NormalisedTag(HtmlTextId tag);
   static bool MergeTagsInto(std::u16string_view a, std::u16string_view b, std::vector<Attribute>& first,
                             std::vector<Attribute>& second, std::u16string& merged);
   static void ReadAttributes(std::u16string_view tag, std::vector<Attribute>& out);
   static void NormaliseInto(std::u16string_view tag, std::u16string& out);
 
-  static constexpr size_t kNodesPerBlock = 1024;
+  // Node blocks grow from the first size to the last by doubling, so that a
+  // small document takes little and a large one few blocks.
+  static constexpr size_t kFirstNodeBlock = 1024;
+  static constexpr size_t kLastNodeBlock = kLargeBlockBytes / sizeof(HtmlTagNode);
   // Distinct tag texts kept for sharing; past this, tags are simply copied.
   static constexpr size_t kMaxSharedTags = 16 * 1024;
 
   HtmlTagNode m_root{kHtmlTagRoot, kHtmlNoText, nullptr, nullptr, nullptr};
   HtmlTagNode* m_current = &m_root;
   HtmlTagNode* m_currentLast = nullptr;  // the last child of m_current
+  // False after a tidying pass: the last child is looked for only when a
+  // piece comes after the pass.
+  bool m_currentLastKnown = true;
   // Until a tidying pass: for each open element from the root down to
   // `current`, its previous sibling (null: none), and the number of
   // elements without children.
@@ -228,8 +240,10 @@ class CHtmlTagTree {
   bool m_pathKnown = true;
   size_t m_emptyElements = 0;
   bool m_tidied = false;
-  std::vector<std::unique_ptr<HtmlTagNode[]>> m_nodeBlocks;
-  size_t m_nodesUsed = kNodesPerBlock;  // in the last block
+  bool m_heldZero = false;
+  std::vector<std::unique_ptr<HtmlTagNode, LargeBlockFree>> m_nodeBlocks;
+  size_t m_nodesUsed = 0;      // in the last block
+  size_t m_nodeCapacity = 0;   // of the last block
   // Texts of text nodes apart from tags, so that the last text is always
   // the last of its pool and grows in place.
   TextPool m_texts{0};
@@ -268,6 +282,14 @@ class CHtmlTagTree {
   };
   static constexpr size_t kRecentMerges = 256;  // a power of two
   std::array<RecentMerge, kRecentMerges> m_recentMerges{};
+  // NormaliseTag of tag texts by their ids: the paragraphs of a document
+  // use the same few tags.
+  struct RecentNormal {
+    HtmlTextId tag = kHtmlNoText;
+    HtmlTextId normal = kHtmlNoText;
+  };
+  static constexpr size_t kRecentNormals = 64;  // a power of two
+  std::array<RecentNormal, kRecentNormals> m_recentNormals{};
 };
 
 }  // namespace vl

@@ -70,14 +70,32 @@ Result Encode1252(EncodeArgs& a) {
   char* out = a.dst ? a.dst : &scratch;
   const size_t step = a.dst ? 1 : 0;
   bool used = false;
-  for (size_t i = 0; i < a.len; ++i, out += step) {
-    const char16_t c = a.src[i];
-    const int b = c < 0x100 ? fromLow[c] : UnicodeToCp1252(c);
-    if (b >= 0) {
-      *out = static_cast<char>(b);
-    } else {
-      *out = a.defaultChar;
-      used = true;
+  // ASCII, the usual text, a block at a time: those units are their own
+  // bytes. A block with other characters goes one by one.
+  static constexpr size_t kBlock = 16;
+  size_t i = 0;
+  while (i < a.len) {
+    if (a.len - i >= kBlock) {
+      char16_t any = 0;
+      for (size_t k = 0; k < kBlock; ++k) any |= a.src[i + k];
+      if ((any & 0xFF80) == 0) {
+        if (a.dst)
+          for (size_t k = 0; k < kBlock; ++k) out[k] = static_cast<char>(a.src[i + k]);
+        i += kBlock;
+        out += step * kBlock;
+        continue;
+      }
+    }
+    const size_t end = a.len - i >= kBlock ? i + kBlock : a.len;
+    for (; i < end; ++i, out += step) {
+      const char16_t c = a.src[i];
+      const int b = c < 0x100 ? fromLow[c] : UnicodeToCp1252(c);
+      if (b >= 0) {
+        *out = static_cast<char>(b);
+      } else {
+        *out = a.defaultChar;
+        used = true;
+      }
     }
   }
   if (used) a.usedDefault = true;
