@@ -349,14 +349,32 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
     }
     kind = piece.size() >= 2 && piece.substr(piece.size() - 2) == u"/>" ? kHtmlTagEmpty : kHtmlTagElement;
   }
+  if (kind == kHtmlTagText && joinTexts) return AddText(piece);
   try {
-    if (kind == kHtmlTagText && joinTexts && m_currentLast != nullptr && m_currentLast->kind == kHtmlTagText) {
-      m_currentLast->text = m_texts.Extend(m_currentLast->text, piece);
-      return true;
-    }
     const HtmlTextId id = kind == kHtmlTagText ? m_texts.Copy(piece) : TagText(piece);
     LinkNode(NewNode(kind, id));
     if (tagByAddress) m_knownTags[KnownTagSlot(text)] = {text, TextOf(id), id, kind};
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool CHtmlTagTree::AppendText(std::u16string_view text) {
+  if (text.empty()) return true;
+  if (text.size() > static_cast<size_t>(INT32_MAX)) return false;
+  m_lengthKnown = false;
+  FindCurrentLast();
+  return AddText(text);
+}
+
+bool CHtmlTagTree::AddText(std::u16string_view piece) {
+  try {
+    if (m_currentLast != nullptr && m_currentLast->kind == kHtmlTagText) {
+      m_currentLast->text = m_texts.Extend(m_currentLast->text, piece);
+      return true;
+    }
+    LinkNode(NewNode(kHtmlTagText, m_texts.Copy(piece)));
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -81,6 +81,9 @@ class CHtmlTagTree {
   // never removed or merged and serialise as their characters, and an
   // element closed empty stays empty until RemoveEmptyElements takes it.
   bool AppendMarkup(const char16_t* text, int32_t length = -1);
+  // A text that holds neither "<" nor a zero (the caller knows): the same as
+  // AppendMarkup(text.data(), text.size()), without looking for either.
+  bool AppendText(std::u16string_view text);
   // A closing tag: moves `current` to its parent when the tag closes exactly
   // `current` (the host's comparison ignoring case); otherwise nothing.
   void CloseTag(std::u16string_view closingTag);
@@ -182,6 +185,8 @@ class CHtmlTagTree {
     return (id >> 31) != 0 ? m_tagTexts.Text(id) : m_texts.Text(id);
   }
   bool AddPiece(const char16_t* text, int32_t length, bool joinTexts);
+  // Adds a piece known to be text, joining it to a text before it.
+  bool AddText(std::u16string_view piece);
   // CloseTag; with dropEmpty an element closed without content is removed.
   void Close(std::u16string_view closingTag, bool dropEmpty);
   // `current` becomes its parent.

@@ -13,6 +13,8 @@ namespace {
 
 // The texts that stand for one character of the RTF text.
 bool IsCountedText(const char16_t* text) {
+  // Each of them starts with "&" or "<": other texts need no comparison.
+  if (text[0] != u'&' && text[0] != u'<') return false;
   return StrICmp(text, u"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;") == 0 ||
          StrICmp(text, u"&#151;") == 0 || StrICmp(text, u"&#150;") == 0 || StrICmp(text, u"<br />") == 0;
 }
@@ -60,7 +62,8 @@ int32_t CRtfHtmlWriter::OnChar(int32_t ch) {
 }
 
 int32_t CRtfHtmlWriter::OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) {
-  if (name != nullptr) {
+  // Only words starting with "c", "n" or "r" are compared.
+  if (name != nullptr && (name[0] == 'c' || name[0] == 'n' || name[0] == 'r')) {
     if (std::strcmp(name, "cell") == 0 || std::strcmp(name, "nestcell") == 0)
       return CRtfHtmlWriterBase::OnControlWord("tab", 0, 0);
     if (std::strcmp(name, "row") == 0 || std::strcmp(name, "nestrow") == 0)
@@ -141,7 +144,8 @@ int32_t CRtfHtmlWriter::WritePiece(const char16_t* text) {
 bool CRtfHtmlWriter::FlushRun() {
   if (m_run.empty()) return !m_failed;
   // Texts that follow each other join into one node.
-  if (!tree.AppendMarkup(m_run.data(), static_cast<int32_t>(m_run.size()))) m_failed = true;
+  // The run holds no markup and no zero: every piece of it stopped before them.
+  if (!tree.AppendText(m_run)) m_failed = true;
   m_run.clear();
   return !m_failed;
 }

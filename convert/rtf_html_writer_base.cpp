@@ -515,12 +515,25 @@ size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, st
     return forms;
   }();
   HostCharOfAscii(0);  // makes the table of ASCII characters
+  // The forms are put together here and appended a block at a time.
+  static constexpr size_t kBlock = 256;
+  static constexpr size_t kLongestForm = 8;  // "&agrave;"
+  char16_t block[kBlock];
+  size_t used = 0;
   size_t i = 0;
   for (; i < n; ++i) {
+    if (used > kBlock - kLongestForm) {
+      out.append(block, used);
+      used = 0;
+    }
     const uint8_t b = bytes[i];
     if (b == ' ') {
-      if ((spaceRun & 1) != 0) out.append(u"&nbsp;", 6);
-      else out.push_back(u' ');
+      if ((spaceRun & 1) != 0) {
+        std::char_traits<char16_t>::copy(block + used, u"&nbsp;", 6);
+        used += 6;
+      } else {
+        block[used++] = u' ';
+      }
       spaceRun = SaturatedIncrement(spaceRun);
       continue;
     }
@@ -530,16 +543,18 @@ size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, st
       continue;
     }
     if (const char16_t* entity = EntityOf(b)) {
-      out.append(entity);
+      for (; *entity != 0; ++entity) block[used++] = *entity;
     } else if (b > 127) {
-      out.append(kNumeric[b - 128].data(), 6);
+      std::char_traits<char16_t>::copy(block + used, kNumeric[b - 128].data(), 6);
+      used += 6;
     } else {
       const char16_t c = m_asciiChars[b];
       if (c == u'<') break;  // WriteChar would make it a piece of markup
-      out.push_back(c);
+      block[used++] = c;
     }
     spaceRun = 0;
   }
+  out.append(block, used);
   return i;
 }
 

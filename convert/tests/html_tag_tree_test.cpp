@@ -503,3 +503,71 @@ TEST(TagTree, ATagAtAnAddressMetBeforeIsComparedAgain) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+TEST(TagTree, AppendTextJoinsAsAppendMarkupDoes) {
+  CHtmlTagTree byText, byMarkup;
+  const std::u16string pieces[] = {u"a", u"<b>", u"bc", u"d", u"</b>", u"e", u"<br />", u"f", u"g"};
+  for (const std::u16string& p : pieces) {
+    ASSERT_TRUE(byMarkup.AppendMarkup(p.data(), static_cast<int32_t>(p.size())));
+    ASSERT_TRUE(p[0] == u'<' ? byText.AppendMarkup(p.c_str()) : byText.AppendText(p));
+  }
+  ASSERT_TRUE(byText.AppendText(u""));
+  for (CHtmlTagTree* tree : {&byText, &byMarkup}) {
+    tree->RemoveEmptyElements(tree->Root());
+    tree->MergeSiblings(tree->Root());
+  }
+  EXPECT_EQ(Serialised(byText), "a<b>bcd</b>e<br />fg");
+  EXPECT_EQ(Serialised(byText), Serialised(byMarkup));
+  // Texts that follow each other are one node in both.
+  const HtmlTagNode* last = byText.Root()->firstChild;
+  while (last->nextSibling != nullptr) last = last->nextSibling;
+  EXPECT_EQ(Narrow(std::u16string(byText.Text(last))), "fg");
+}
+
+TEST(TagTree, OnlyACountedPieceWithAZeroMakesTheTreeHoldOne) {
+  CHtmlTagTree tree;
+  ASSERT_TRUE(tree.AppendMarkup(u"<b>"));
+  ASSERT_TRUE(tree.AppendMarkup(u"ab", 2));
+  ASSERT_TRUE(tree.AppendText(u"cd"));
+  EXPECT_FALSE(tree.HeldZero());
+  const char16_t withZero[] = {u'x', 0, u'y'};
+  ASSERT_TRUE(tree.AppendMarkup(withZero, 3));
+  EXPECT_TRUE(tree.HeldZero());
+  tree.Clear();
+  EXPECT_FALSE(tree.HeldZero());
+}
+
+TEST(TagTree, TidyingLeavesTheTreeOpenForMorePieces) {
+  // The passes leave `current` with its children: pieces added after them
+  // go after its last child, and texts join the text found there.
+  CHtmlTagTree tree;
+  for (const char16_t* p : {u"<div>", u"<b>", u"x", u"</b>", u"<b>", u"y", u"</b>", u"z"})
+    ASSERT_TRUE(tree.AppendMarkup(p));
+  tree.RemoveEmptyElements(tree.Root());
+  tree.MergeSiblings(tree.Root());
+  ASSERT_TRUE(tree.AppendText(u"w"));
+  ASSERT_TRUE(tree.AppendMarkup(u"<i>"));
+  ASSERT_TRUE(tree.AppendMarkup(u"v"));
+  EXPECT_EQ(Serialised(tree), "<div><b>xy</b>zw<i>v</i></div>");
+}
+
+TEST(TagTree, ALargeTreeFillsManyBlocks) {
+  // Past the first blocks of nodes and texts, which grow to large ones.
+  CHtmlTagTree tree;
+  std::string expected;
+  for (int i = 0; i < 200000; ++i) {
+    ASSERT_TRUE(tree.AppendMarkup(i % 2 == 0 ? u"<b>" : u"<i>"));
+    ASSERT_TRUE(tree.AppendText(u"text "));
+    ASSERT_TRUE(tree.AppendMarkup(i % 2 == 0 ? u"</b>" : u"</i>"));
+    expected += i % 2 == 0 ? "<b>text </b>" : "<i>text </i>";
+  }
+  tree.MergeSiblings(tree.Root());
+  EXPECT_EQ(tree.SerialisedLength(tree.Root()), expected.size());
+  EXPECT_EQ(Serialised(tree), expected);
+}
+
+}  // namespace
+}  // namespace vl
