@@ -67,6 +67,31 @@ TEST(CodePage1252, UnicodeToBytes) {
   EXPECT_EQ(ToBytes(1252, u"\u0080\u0100", &used), "??");
 }
 
+TEST(CodePage1252, LongTextsConvertAsTheirCharactersOneByOne) {
+  // ASCII goes in blocks: characters beyond it anywhere in a text, and a
+  // tail shorter than a block, are converted as they would be alone.
+  const std::u16string pieces[] = {u"plain ascii text ", u"\u00E9", u"\u20AC", u"\u4E00", u"x", u"\u007F"};
+  uint32_t seed = 7;
+  for (int round = 0; round < 200; ++round) {
+    std::u16string text;
+    std::string expected;
+    bool expectUsed = false;
+    const int count = static_cast<int>(seed % 40);
+    for (int i = 0; i < count; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const std::u16string& piece = pieces[(seed >> 8) % 6];
+      text += piece;
+      bool used = false;
+      expected += ToBytes(1252, piece, &used);
+      expectUsed = expectUsed || used;
+    }
+    seed = seed * 1664525u + 1013904223u;
+    bool used = false;
+    ASSERT_EQ(ToBytes(1252, text, &used), expected) << "round " << round;
+    EXPECT_EQ(used, expectUsed);
+  }
+}
+
 TEST(CodePage932, HiraganaA) {
   EXPECT_EQ(ToWide(932, "\x82\xA0"), u"\u3042");
   EXPECT_EQ(ToBytes(932, u"\u3042"), "\x82\xA0");
