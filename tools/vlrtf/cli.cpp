@@ -3,6 +3,7 @@
 #include "tools/vlrtf/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,12 +69,25 @@ int WriteResult(const std::string& out, std::string_view bytes) {
   return ReportFailure("cannot write " + out + ": " + reason);
 }
 
+int WriteResult(const std::string& out, const ByteSource& source) {
+  std::string reason;
+  if (WriteOutputFile(out, source, &reason)) return 0;
+  return ReportFailure("cannot write " + out + ": " + reason);
+}
+
 std::string InputName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
 bool ReadInput(const std::string& path, std::string* bytes, std::string* why) {
   const bool standardInput = path == "-";
   const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   int error = fd < 0 ? errno : 0;
+  // A regular file's room at once rather than by doubling (one far beyond
+  // what any job takes is left to grow as it is read).
+  constexpr off_t kLargestReserve = off_t{1} << 30;
+  struct stat info{};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      info.st_size <= kLargestReserve)
+    bytes->reserve(bytes->size() + static_cast<size_t>(info.st_size));
   char buffer[65536];
   while (error == 0) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

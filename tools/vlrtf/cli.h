@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vlrtf/output_file.h"
+
 namespace vl::vlrtf {
 
 enum ExitCode : int {
@@ -40,11 +42,13 @@ std::string ToUtf8(std::u16string_view text);
 // replaces OUT only once complete (output_file.h); 0, or the exit code
 // after "vlrtf: cannot write OUT: why" on stderr.
 int WriteResult(const std::string& out, std::string_view bytes);
+int WriteResult(const std::string& out, const ByteSource& source);
 
 // How messages name an input: "standard input" for "-", else the path.
 std::string InputName(const std::string& path);
 
-// Appends the whole file (standard input for "-") to *bytes. False when it
+// Appends the whole file (standard input for "-") to *bytes, which grows
+// once by the size of a regular file. False when it
 // cannot be opened or read, with the system's reason in *why ("No such file
 // or directory", "Is a directory", ...).
 bool ReadInput(const std::string& path, std::string* bytes, std::string* why);

@@ -1,7 +1,9 @@
 #include "tools/vlrtf/convert_call.h"
 
+#include <atomic>
 #include <cstring>
 
+#include "host/host_value.h"
 #include "host/value_converter.h"
 #include "hoststub/services/stub_trap.h"
 
@@ -121,32 +123,70 @@ void MakeStringValue(hostabi::HostValueRecord* record, uint32_t typeCode, const 
   StoreValue(&record->converter, buffer.Data());
 }
 
+void HostStringReference::Take(hostabi::IHostAllocator* allocator, void* data) {
+  Reset();
+  if (!data) return;
+  std::atomic_ref<uint32_t>((static_cast<hostabi::RefStringHeader*>(data) - 1)->refCount).fetch_add(1);
+  allocator_ = allocator;
+  data_ = data;
+}
+
+void HostStringReference::Reset() {
+  if (!data_) return;
+  auto& count = (static_cast<hostabi::RefStringHeader*>(data_) - 1)->refCount;
+  if (std::atomic_ref<uint32_t>(count).fetch_sub(1) == 1) allocator_->Free(data_);
+  data_ = nullptr;
+}
+
+std::string_view HostStringReference::Bytes() const {
+  if (!data_) return {};
+  return {static_cast<const char*>(data_), (static_cast<const hostabi::RefStringHeader*>(data_) - 1)->length};
+}
+
+ResultCapture::ResultCapture(hostabi::IHostAllocator* allocator) : allocator_(allocator) {
+  InitHostValue(&value_);
+}
+
+ResultCapture::~ResultCapture() { Release(); }
+
+void ResultCapture::Release() {
+  result_.bytes = {};
+  string_.Reset();
+  ClearHostValue(&value_);
+  copy_.clear();
+}
+
+std::string_view ResultCapture::KeepValueText(hostabi::HostValueRecord* record) {
+  HostValueConverter* source = &record->converter;
+  const bool kept = OpsOf(*source).copyTo(source, &value_) == kValueOk;
+  HostValueConverter* converter = kept ? &value_.converter : source;
+  const char16_t* text = nullptr;
+  uint32_t count = 0;
+  if (OpsOf(*converter).getWideText(converter, &text) != kValueOk || !text ||
+      OpsOf(*converter).getCharCount(converter, &count) != kValueOk)
+    return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(text), size_t{count} * 2);
+  if (kept) return bytes;
+  copy_.assign(bytes);
+  return copy_;
+}
+
 uint32_t ResultCapture::DeliverResult(void*, const void* result, uint32_t typeCode) {
+  Release();
   ++result_.count;
   result_.typeCode = typeCode;
-  result_.bytes.clear();
   if (!result) return 0;
-  const void* data = nullptr;
-  uint32_t length = 0;
   if (typeCode == 31) {
     // A host value record: its own class says what it holds.
     auto* record = const_cast<hostabi::HostValueRecord*>(
         static_cast<const hostabi::HostValueRecord*>(result));
-    HostValueConverter* converter = &record->converter;
-    result_.valueType = TypeCodeOf(converter);
-    const char16_t* text = nullptr;
-    uint32_t count = 0;
-    if (OpsOf(*converter).getWideText(converter, &text) == kValueOk && text &&
-        OpsOf(*converter).getCharCount(converter, &count) == kValueOk) {
-      data = text;
-      length = count * 2;
-    }
+    result_.valueType = TypeCodeOf(&record->converter);
+    result_.bytes = KeepValueText(record);
   } else {
     // A string holder: one pointer to the data, the header in front of it.
-    data = *static_cast<const void* const*>(result);
-    if (data) length = (static_cast<const hostabi::RefStringHeader*>(data) - 1)->length;
+    string_.Take(allocator_, *static_cast<void* const*>(result));
+    result_.bytes = string_.Bytes();
   }
-  if (data) result_.bytes.assign(static_cast<const char*>(data), length);
   return 0;
 }
 

@@ -42,16 +42,50 @@ class HostBuffer {
 // bytes) or 28 (raw bytes). The buffer belongs to the caller.
 void MakeStringValue(hostabi::HostValueRecord* record, uint32_t typeCode, const HostBuffer& buffer);
 
+// One reference of the host's own to a string buffer of the host
+// allocator: taken on a buffer the component hands over, given back when
+// the holder goes (the buffer is freed once no reference is left).
+class HostStringReference {
+ public:
+  HostStringReference() = default;
+  ~HostStringReference() { Reset(); }
+  HostStringReference(const HostStringReference&) = delete;
+  HostStringReference& operator=(const HostStringReference&) = delete;
+
+  // Drops a reference held before, then takes one on `data` (null: none).
+  void Take(hostabi::IHostAllocator* allocator, void* data);
+  void Reset();
+  // The buffer's bytes (its length from the header).
+  std::string_view Bytes() const;
+
+ private:
+  hostabi::IHostAllocator* allocator_ = nullptr;
+  void* data_ = nullptr;
+};
+
 // What the host received through its result operation.
 struct ReceivedResult {
   uint32_t count = 0;      // results handed over (one is expected)
   uint32_t typeCode = 0;   // the type code the entry gave
   uint32_t valueType = 0;  // for a host value: the record's own type code
-  std::string bytes;       // a string result as bytes (UTF-16 text: its units)
+  // A string result as bytes (UTF-16 text: its units), in storage the
+  // capture keeps for as long as it lives.
+  std::string_view bytes;
 };
 
+// The host interface of one call. A string result is kept by a reference
+// of the host's own, a host value by a copy of the record (which shares a
+// string it holds), so the result is read where the component made it
+// rather than copied; both are given back when the capture goes, which
+// must be while the component is still attached.
 class ResultCapture final : public hostabi::IHostCallInterface {
  public:
+  // `allocator`: the host allocator the component's strings come from.
+  explicit ResultCapture(hostabi::IHostAllocator* allocator);
+  ~ResultCapture();
+  ResultCapture(const ResultCapture&) = delete;
+  ResultCapture& operator=(const ResultCapture&) = delete;
+
   uint32_t DeliverResult(void* resultHandle, const void* result, uint32_t typeCode) override;
   const ReceivedResult& Result() const { return result_; }
 
@@ -64,7 +98,16 @@ class ResultCapture final : public hostabi::IHostCallInterface {
 
  private:
   [[noreturn]] static void TrapSlot(int slot);
+  // Lets go of what an earlier result left.
+  void Release();
+  // The text of a host value record, from the copy kept in value_.
+  std::string_view KeepValueText(hostabi::HostValueRecord* record);
+
+  hostabi::IHostAllocator* allocator_;
   ReceivedResult result_;
+  HostStringReference string_;      // a string result
+  hostabi::HostValueRecord value_;  // a host value result (base class when none)
+  std::string copy_;                // a value whose class cannot be copied: its text
 };
 
 // The argument array of a call: one record per parameter, then null.

@@ -21,7 +21,9 @@
 #include "tools/vlrtf/output_file.h"
 #include "tools/vlrtf/progress.h"
 #include "tools/vlrtf/html_input.h"
+#include "tools/vlrtf/heap_policy.h"
 #include "tools/vlrtf/html_output.h"
+#include "tools/vlrtf/text_output.h"
 
 namespace vl::vlrtf {
 namespace {
@@ -298,22 +300,37 @@ int ReportError(const hoststub::ComponentEntries& entries, const CXError& error)
   return ReportComponentError(error.ErrorId(), message);
 }
 
-// The bytes OUT receives: RTF as it came, text as UTF-8, the HTML of
-// rtf2html as ASCII with references.
-std::string OutputBytes(const ReceivedResult& result) {
-  const bool text = result.typeCode != kResultBytes &&
-                    (result.typeCode != kResultHostValue || result.valueType == hostabi::kTypeRefString);
-  if (!text) return result.bytes;
+// Whether the result is text (UTF-16) rather than bytes.
+bool IsTextResult(const ReceivedResult& result) {
+  return result.typeCode != kResultBytes &&
+         (result.typeCode != kResultHostValue || result.valueType == hostabi::kTypeRefString);
+}
+
+// Whether OUT receives no bytes from the result.
+bool IsEmptyOutput(const ReceivedResult& result) {
+  return IsTextResult(result) ? result.bytes.size() < 2 : result.bytes.empty();
+}
+
+// Writes what OUT receives: RTF as it came, text as UTF-8, the HTML of
+// rtf2html as ASCII with references. Text is converted a piece at a time
+// as it is written, straight from the result.
+int WriteOutput(const std::string& out, const ReceivedResult& result) {
+  if (!IsTextResult(result)) return WriteResult(out, result.bytes);
   const std::u16string_view wide(reinterpret_cast<const char16_t*>(result.bytes.data()),
                                  result.bytes.size() / 2);
-  return result.typeCode == kResultHtml ? HtmlFileBytes(wide) : ToUtf8(wide);
+  size_t at = 0;
+  if (result.typeCode == kResultHtml)
+    return WriteResult(out, [&](char* piece, size_t room) { return HtmlFilePiece(wide, &at, piece, room); });
+  return WriteResult(out, [&](char* piece, size_t room) { return Utf8Piece(wide, &at, piece, room); });
 }
 
 class Job {
  public:
   Job(const Conversion& c, const Options& o) : c_(c), o_(o) {}
 
-  int Run(const Context& context, const std::string& input) {
+  // The input's bytes are let go of once they are in the host buffer
+  // handed over.
+  int Run(const Context& context, std::string& input) {
     std::string error;
     session_ = hoststub::OpenSession(context.libraryDir, &error);
     if (!session_.component) return ReportFailure(error);
@@ -328,7 +345,26 @@ class Job {
   }
 
  private:
-  int Call(hoststub::IHostStubControl& control, const std::string& input) {
+  // The argument: a text of the host, or a host value of HTML (its type
+  // into *valueType), in a host buffer of its own.
+  std::unique_ptr<HostBuffer> HostArgument(hostabi::IHostAllocator* allocator, std::string_view input,
+                                           uint32_t* valueType) const {
+    const uint32_t hostCodePage = o_.codePage ? o_.codePage : 1252;
+    const bool htmlAsText =
+        c_.input == Input::kHtml &&
+        (o_.htmlAs == Options::HtmlAs::kText ||
+         (o_.htmlAs == Options::HtmlAs::kAuto && ReadsHtmlAsText(input)));
+    if (c_.input == Input::kRtf)
+      return WidenIntoHost(allocator, hostCodePage, input);  // SetText gives these bytes back
+    if (c_.input == Input::kText || htmlAsText) {
+      *valueType = hostabi::kTypeRefString;
+      return WidenIntoHost(allocator, kUtf8, input);
+    }
+    *valueType = input.empty() ? hostabi::kTypeRefBuffer : hostabi::kTypeRefAnsiString;
+    return std::make_unique<HostBuffer>(allocator, input.data(), static_cast<uint32_t>(input.size()));
+  }
+
+  int Call(hoststub::IHostStubControl& control, std::string& input) {
     const auto& entries = session_.component->Entries();
     auto* table = reinterpret_cast<const hostabi::FunctionRecord*>(
         entries.infoComposante(hostabi::kInfoFunctions, 0));
@@ -339,33 +375,22 @@ class Job {
       return ReportFailure(std::string("the component offers no ") + c_.name);
     auto* allocator =
         reinterpret_cast<hostabi::IHostAllocator*>(control.DefaultService(hostabi::kServiceAllocator));
-    const uint32_t hostCodePage = o_.codePage ? o_.codePage : 1252;
 
-    // The argument: a text of the host, or a host value of HTML.
+    // The argument, then the input's bytes are let go of: what is needed
+    // of them later is taken first.
     uint32_t valueType = 0;
-    const bool htmlAsText =
-        c_.input == Input::kHtml &&
-        (o_.htmlAs == Options::HtmlAs::kText ||
-         (o_.htmlAs == Options::HtmlAs::kAuto && ReadsHtmlAsText(input)));
-    std::unique_ptr<HostBuffer> held;
-    if (c_.input == Input::kRtf) {
-      held = WidenIntoHost(allocator, hostCodePage, input);  // SetText gives these bytes back
-    } else if (c_.input == Input::kText || htmlAsText) {
-      held = WidenIntoHost(allocator, kUtf8, input);
-      valueType = hostabi::kTypeRefString;
-    } else {
-      held = std::make_unique<HostBuffer>(allocator, input.data(), static_cast<uint32_t>(input.size()));
-      valueType = input.empty() ? hostabi::kTypeRefBuffer : hostabi::kTypeRefAnsiString;
-    }
-    const HostBuffer& buffer = *held;
-    if (!buffer.Ok()) return ReportFailure("the host has no memory for the input");
+    std::unique_ptr<HostBuffer> held = HostArgument(allocator, input, &valueType);
+    if (!held->Ok()) return ReportFailure("the host has no memory for the input");
+    const size_t inputSize = input.size();
+    const bool notRtf = c_.input == Input::kRtf && !input.empty() && !OpensRtfDocument(input);
+    std::string().swap(input);
     hostabi::HostValueRecord record;
     ArgumentList args;
     if (c_.input == Input::kHtml) {
-      MakeStringValue(&record, valueType, buffer);
+      MakeStringValue(&record, valueType, *held);
       args.AddData(&record);
     } else {
-      args.AddData(buffer.Data());
+      args.AddData(held->Data());
     }
     if (o_.charsetGiven) args.AddInteger(o_.charset);
 
@@ -377,11 +402,11 @@ class Job {
     vm.SetTextMode(o_.textMode);
     hostabi::HostCallContext callContext{&vm, 0, 0, 0};
     hostabi::HostCallContext* previous = object->SetCallContext(&callContext);
-    ResultCapture capture;
+    ResultCapture capture(allocator);
     int resultSlot = 0;
     hostabi::HostCallBlock block{&capture, 0, 0, 0, &resultSlot};
     {
-      Progress progress("converting " + InputName(o_.in) + " (" + SizeText(input.size()) + ")");
+      Progress progress("converting " + InputName(o_.in) + " (" + SizeText(inputSize) + ")");
       overload->entry(&block, object, args.Pointers());
     }
     object->SetCallContext(previous);
@@ -390,13 +415,13 @@ class Job {
     const CXError* error = object->GetError();
     if (error && error->Level() != CXError::kLevelNoError) answer = ReportError(entries, *error);
     object->Destroy(object);
+    held.reset();  // the result is all that is needed now
     if (answer != kExitOk) return answer;
     if (capture.Result().count != 1) return ReportFailure("the component handed over no result");
-    const std::string output = OutputBytes(capture.Result());
     // The component answers a text that is no RTF with an empty result.
-    if (c_.input == Input::kRtf && output.empty() && !input.empty() && !OpensRtfDocument(input))
+    if (notRtf && IsEmptyOutput(capture.Result()))
       return ReportFailure(InputName(o_.in) + " is not an RTF document");
-    return WriteResult(o_.out, output);
+    return WriteOutput(o_.out, capture.Result());
   }
 
   const Conversion& c_;
@@ -407,6 +432,7 @@ class Job {
 int RunConversion(const Conversion& c, const Args& args, const Context& context) {
   Options options;
   if (int usage = ParseOptions(c, args, &options)) return usage;
+  UseConversionHeapPolicy();
   std::string input, why;
   if (!ReadInput(options.in, &input, &why)) return ReportCannotRead(options.in, why);
   if (input.size() >= 0x7FFFFF00u / 2) return ReportFailure(InputName(options.in) + " is too large");

@@ -182,17 +182,42 @@ bool OutputFile::Commit(std::string* reason) {
   return true;
 }
 
-bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string* reason) {
-  OutputFile output;
-  if (!output.Open(path, reason)) return false;
+namespace {
+
+// Opens the work file of `output`, hands it to `write` and closes it.
+bool WriteWorkFile(const OutputFile& output, const std::function<bool(int fd)>& write,
+                   std::string* reason) {
   const int fd = ::open(output.WorkPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return Failed(reason);
-  const bool written = WriteAll(fd, bytes.data(), bytes.size());
+  const bool written = write(fd);
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written) errno = writeError;
   if (!written || !closed) return Failed(reason);
-  return output.Commit(reason);
+  return true;
+}
+
+}  // namespace
+
+bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string* reason) {
+  OutputFile output;
+  if (!output.Open(path, reason)) return false;
+  const auto write = [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
+  return WriteWorkFile(output, write, reason) && output.Commit(reason);
+}
+
+bool WriteOutputFile(const std::string& path, const ByteSource& source, std::string* reason) {
+  OutputFile output;
+  if (!output.Open(path, reason)) return false;
+  const auto write = [&](int fd) {
+    std::vector<char> piece(kOutputPieceBytes);
+    for (;;) {
+      const size_t n = source(piece.data(), piece.size());
+      if (n == 0) return true;
+      if (!WriteAll(fd, piece.data(), n)) return false;
+    }
+  };
+  return WriteWorkFile(output, write, reason) && output.Commit(reason);
 }
 
 }  // namespace vl::vlrtf

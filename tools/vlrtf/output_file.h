@@ -9,6 +9,8 @@
 // temporary folder and its bytes are then written into OUT directly, and a
 // failing write or close is an error.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,7 +44,17 @@ class OutputFile {
   unsigned m_mode = 0;
 };
 
+// The bytes of an output made piece by piece: each call fills at most
+// `room` bytes of `buffer` and answers how many; 0 once all are given.
+using ByteSource = std::function<size_t(char* buffer, size_t room)>;
+
+// The room a ByteSource is given each time.
+inline constexpr size_t kOutputPieceBytes = 64 * 1024;
+
 // Writes the bytes to `path` as OutputFile does; false with *reason.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string* reason);
+// The same for bytes made as they are written, so that the whole output is
+// never held at once.
+bool WriteOutputFile(const std::string& path, const ByteSource& source, std::string* reason);
 
 }  // namespace vl::vlrtf
