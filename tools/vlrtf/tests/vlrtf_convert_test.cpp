@@ -327,6 +327,24 @@ TEST_F(VlrtfConvertTest, RtfToHtmlFilesAreReadRightByBrowsersAndBack) {
   EXPECT_NE(Read(Path("xml.out")).find(kZoe), std::string::npos) << Read(Path("xml.out"));
 }
 
+TEST_F(VlrtfConvertTest, LongOutputsKeepEveryCharacterWhole) {
+  // Many pieces of output, with characters of one to four UTF-8 bytes (a
+  // surrogate pair in the result) throughout, so that the ends of pieces
+  // fall inside them.
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 ", html = "<p>";
+  std::string references, text;
+  for (int i = 0; i < 20000; ++i) {
+    rtf += "Zo\\'eb \\u26085?\\u55357?\\u56832?";
+    html += "Zo\xC3\xAB \xE6\x97\xA5\xF0\x9F\x98\x80";
+    references += "Zo&#235; &#26085;&#128512;";
+    text += "Zo\xC3\xAB \xE6\x97\xA5\xF0\x9F\x98\x80";
+  }
+  const std::string page = Convert("rtf2html", rtf + "\\par}");
+  EXPECT_TRUE(page.find(references) != std::string::npos) << page.substr(0, 200);
+  const std::string plain = Convert("html2text", html + "</p>");
+  EXPECT_TRUE(plain == text) << plain.size() << " bytes, not " << text.size();
+}
+
 TEST_F(VlrtfConvertTest, LibreOfficeReadsTheRtfOfEveryHtmlFile) {
   if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
   std::string names;
