@@ -85,6 +85,14 @@ constexpr hostabi::ValueConverterTable MakeStringTable() {
 
 const hostabi::ValueConverterTable kStringTable = MakeStringTable();
 
+hostabi::RefStringHeader* HeaderOf(void* data) { return static_cast<hostabi::RefStringHeader*>(data) - 1; }
+
+// Gives back one reference to a host string; the last one frees it.
+void ReleaseReference(hostabi::IHostAllocator* allocator, void* data) {
+  if (std::atomic_ref<uint32_t>(HeaderOf(data)->refCount).fetch_sub(1) == 1 && allocator)
+    allocator->Free(data);
+}
+
 }  // namespace
 
 HostBuffer::HostBuffer(hostabi::IHostAllocator* allocator, const void* data, uint32_t bytes)
@@ -113,7 +121,9 @@ void HostBuffer::SetLength(uint32_t bytes) {
 }
 
 HostBuffer::~HostBuffer() {
-  if (data_) allocator_->Free(data_);
+  // The component may still share the buffer (a result made of the
+  // argument as it came): it goes with the last reference.
+  if (data_) ReleaseReference(allocator_, data_);
 }
 
 void MakeStringValue(hostabi::HostValueRecord* record, uint32_t typeCode, const HostBuffer& buffer) {
@@ -126,21 +136,19 @@ void MakeStringValue(hostabi::HostValueRecord* record, uint32_t typeCode, const 
 void HostStringReference::Take(hostabi::IHostAllocator* allocator, void* data) {
   Reset();
   if (!data) return;
-  std::atomic_ref<uint32_t>((static_cast<hostabi::RefStringHeader*>(data) - 1)->refCount).fetch_add(1);
+  std::atomic_ref<uint32_t>(HeaderOf(data)->refCount).fetch_add(1);
   allocator_ = allocator;
   data_ = data;
 }
 
 void HostStringReference::Reset() {
-  if (!data_) return;
-  auto& count = (static_cast<hostabi::RefStringHeader*>(data_) - 1)->refCount;
-  if (std::atomic_ref<uint32_t>(count).fetch_sub(1) == 1) allocator_->Free(data_);
+  if (data_) ReleaseReference(allocator_, data_);
   data_ = nullptr;
 }
 
 std::string_view HostStringReference::Bytes() const {
   if (!data_) return {};
-  return {static_cast<const char*>(data_), (static_cast<const hostabi::RefStringHeader*>(data_) - 1)->length};
+  return {static_cast<const char*>(data_), HeaderOf(data_)->length};
 }
 
 ResultCapture::ResultCapture(hostabi::IHostAllocator* allocator) : allocator_(allocator) {

@@ -18,7 +18,8 @@
 
 namespace vl::vlrtf {
 
-// A string buffer of the host: header, data, two zero bytes.
+// A string buffer of the host: header, data, two zero bytes. The holder has
+// one reference to it; the buffer is freed with the last one.
 class HostBuffer {
  public:
   HostBuffer(hostabi::IHostAllocator* allocator, const void* data, uint32_t bytes);
