@@ -303,7 +303,7 @@ int32_t CHTMLParser::ParseGrammar() {
     const State& state = kStates[stack.Top()];
     int32_t action = -state.defaultRule;
     if (kReadsLookahead.reads[stack.Top()]) {
-      if (lookahead < 0) lookahead = SymbolOf(ReadToken(&lookaheadText, &lookaheadBytes));
+      if (lookahead < 0) lookahead = SymbolOf(ReadGrammarToken(&lookaheadText, &lookaheadBytes));
       if (state.action[lookahead] != 0) action = state.action[lookahead];
     }
     if (action == kAccept) return 0;

@@ -44,23 +44,22 @@ CHTMLNode::CHTMLNode(const char16_t* name) : m_name(name ? name : u"") {}
 
 CHTMLNode::~CHTMLNode() { Unlink(); }
 
-// The header keeps every node aligned for what the node classes hold.
+// The arena aligns nodes for pointers, which is all the node classes need;
+// the document link's lowest bit is free because documents are aligned too.
 static_assert(alignof(CHTMLDocument) <= alignof(void*) && alignof(CHTMLEndTag) <= alignof(void*) &&
               alignof(CHTMLText) <= alignof(void*) && alignof(CHTMLComment) <= alignof(void*) &&
               alignof(CHTMLEmptyElement) <= alignof(void*) && alignof(CHTMLDeclaration) <= alignof(void*));
+static_assert(alignof(CHTMLDocument) > 1);
 
-void* CHTMLNode::operator new(size_t size) {
-  if (size > SIZE_MAX - kHeaderBytes) throw std::bad_alloc();
-  void* memory = ::operator new(kHeaderBytes + size);
-  *static_cast<uintptr_t*>(memory) = kOnHeap;
-  return static_cast<char*>(memory) + kHeaderBytes;
-}
+void* CHTMLNode::operator new(size_t size) { return ::operator new(size); }
 
-void CHTMLNode::operator delete(void* memory) noexcept {
-  if (memory == nullptr) return;
-  void* header = static_cast<char*>(memory) - kHeaderBytes;
-  // Nodes in an arena go with its blocks.
-  if (*static_cast<uintptr_t*>(header) == kOnHeap) ::operator delete(header);
+void CHTMLNode::operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+void CHTMLNode::operator delete(CHTMLNode* node, std::destroying_delete_t) noexcept {
+  // The memory of nodes in an arena goes with its blocks.
+  const bool inArena = (node->m_documentLink & kInArena) != 0;
+  node->~CHTMLNode();
+  if (!inArena) ::operator delete(static_cast<void*>(node));
 }
 void CHTMLNode::Unlink() {
   CHTMLContainer* parent = m_parent;
@@ -70,16 +69,18 @@ void CHTMLNode::Unlink() {
   m_parent = nullptr;
   m_previous = nullptr;
   m_next = nullptr;
-  if (m_document) ++m_document->m_treeVersion;
+  if (CHTMLDocument* document = DocumentOf()) document->TreeChanged();
 }
 
 int32_t CHTMLNode::GetBaseFontLevel() const {
-  if (m_document == nullptr || m_document == this) return kDefaultBaseFontLevel;
-  return m_document->GetBaseFontLevel();
+  const CHTMLDocument* document = DocumentOf();
+  if (document == nullptr || document == this) return kDefaultBaseFontLevel;
+  return document->GetBaseFontLevel();
 }
 
 void CHTMLNode::SetBaseFontLevel(int32_t level) {
-  if (m_document != nullptr && m_document != this) m_document->SetBaseFontLevel(level);
+  CHTMLDocument* document = DocumentOf();
+  if (document != nullptr && document != this) document->SetBaseFontLevel(level);
 }
 
 CHTMLElement* CHTMLNode::AsElement() {
@@ -111,9 +112,7 @@ CHTMLElement::~CHTMLElement() {
 CHTMLContainer::CHTMLContainer(char16_t* tagText, CHTMLAttributeList* attributes)
     : CHTMLElement(tagText, attributes), m_isFormControl(IsFormControlName(Name()) ? 1 : 0) {}
 
-CHTMLContainer::CHTMLContainer(const char16_t* name) : CHTMLElement(name, nullptr) {
-  m_document = this;  // only the document is made this way
-}
+CHTMLContainer::CHTMLContainer(const char16_t* name) : CHTMLElement(name, nullptr) {}
 
 CHTMLContainer::~CHTMLContainer() { DestroyChildren(); }
 
@@ -165,12 +164,12 @@ void CHTMLContainer::LinkChild(CHTMLNode* child, CHTMLNode* before) {
   }
   child->m_parent = this;
 
-  CHTMLContainer* document = m_document;
-  if (child->m_document != document) {
+  CHTMLDocument* document = DocumentOf();
+  if (child->DocumentOf() != document) {
     // A subtree coming from elsewhere: every node in it learns its document.
     CHTMLNode* node = child;
     for (;;) {
-      node->m_document = document;
+      node->SetDocumentOf(document);
       CHTMLContainer* container = node->AsContainer();
       if (container != nullptr && container->m_firstChild != nullptr) {
         node = container->m_firstChild;
@@ -181,12 +180,12 @@ void CHTMLContainer::LinkChild(CHTMLNode* child, CHTMLNode* before) {
       node = node->m_next;
     }
   }
-  if (document) ++document->m_treeVersion;
+  if (document) document->TreeChanged();
 }
 
 // ---- CHTMLDocument ----
 
-CHTMLDocument::CHTMLDocument() : CHTMLContainer(u"") {}
+CHTMLDocument::CHTMLDocument() : CHTMLContainer(u"") { SetDocumentOf(this); }
 
 CHTMLDocument::~CHTMLDocument() = default;
 
@@ -200,13 +199,13 @@ int32_t CHTMLEndTag::IsDivEndAhead() {
   // An end tag that is not DIV and comes last in its parent passes the
   // question on to what follows the parent. The answer of every end tag on
   // that chain is kept for as long as the tree stays as it is.
-  CHTMLContainer* document = Document();
-  const uint64_t version = document ? document->m_treeVersion : 0;
+  const CHTMLDocument* document = DocumentOf();
+  const uint64_t version = document ? document->TreeVersion() : 0;
   int32_t answer = 0;
   CHTMLEndTag* last = this;
   for (;;) {
-    if (document != nullptr && last->m_divEndAheadVersion == version) {
-      answer = last->m_divEndAhead;
+    if (document != nullptr && last->m_divEndAhead >> 1 == version) {
+      answer = static_cast<int32_t>(last->m_divEndAhead & 1);
       break;
     }
     if (StrICmp(last->Name(), u"div") == 0) {
@@ -224,8 +223,7 @@ int32_t CHTMLEndTag::IsDivEndAhead() {
   }
   if (document != nullptr) {
     for (CHTMLEndTag* tag = this;; tag = static_cast<CHTMLEndTag*>(tag->Parent()->Next())) {
-      tag->m_divEndAhead = static_cast<int8_t>(answer);
-      tag->m_divEndAheadVersion = version;
+      tag->m_divEndAhead = version << 1 | (answer != 0 ? 1 : 0);
       if (tag == last) break;
     }
   }
@@ -247,8 +245,20 @@ int32_t CHTMLDeclaration::BreaksBefore(int32_t&, int32_t) const { return 0; }
 
 int32_t CHTMLText::Accept(IHTMLVisitor* visitor) { return visitor->VisitText(this); }
 
+CHTMLText::~CHTMLText() = default;
+
 const char16_t* CHTMLText::GetName() const {
-  return m_mergedLength > 0 ? m_mergedText.Get() : Name();
+  return m_merged && m_merged->length > 0 ? m_merged->text.Get() : Name();
+}
+
+std::string_view CHTMLText::RawBytes() const {
+  if (!m_hasRaw) return {};
+  return m_rawMerged ? std::string_view(m_merged->raw) : std::string_view(m_raw, m_rawLength);
+}
+
+CHTMLText::Merged& CHTMLText::MergedState() {
+  if (!m_merged) m_merged = std::make_unique<Merged>();
+  return *m_merged;
 }
 
 namespace {
@@ -281,50 +291,52 @@ void CHTMLText::AppendText(const CHTMLText& other) {
 
 void CHTMLText::AppendRaw(const char16_t* text, const std::string_view* rawBytes) {
   if (!m_hasRaw && rawBytes == nullptr) return;  // no part has bytes: none are kept
+  std::string& merged = MergedState().raw;
   if (!m_rawMerged) {
-    m_mergedRaw.clear();
+    merged.clear();
     // The text so far: its bytes, or its characters when it is plain ASCII.
     if (m_hasRaw) {
-      m_mergedRaw.assign(m_raw);
-    } else if (!AppendAsciiBytes(GetName(), m_mergedRaw)) {
+      merged.assign(m_raw, m_rawLength);
+    } else if (!AppendAsciiBytes(GetName(), merged)) {
       return;
     }
   }
   if (rawBytes != nullptr) {
-    m_mergedRaw.append(*rawBytes);
-  } else if (!AppendAsciiBytes(text, m_mergedRaw)) {
+    merged.append(*rawBytes);
+  } else if (!AppendAsciiBytes(text, merged)) {
     // A part whose bytes are unknown: the whole text has none.
     m_hasRaw = false;
     m_rawMerged = false;
-    m_raw = {};
-    std::string().swap(m_mergedRaw);
+    m_raw = nullptr;
+    m_rawLength = 0;
+    std::string().swap(merged);
     return;
   }
   m_hasRaw = true;
   m_rawMerged = true;
-  m_raw = m_mergedRaw;
 }
 
 void CHTMLText::AppendWide(const char16_t* text) {
   const size_t add = StrLen(text);
   if (add == 0) return;
-  const size_t first = m_mergedLength > 0 ? 0 : StrLen(Name());
-  const size_t length = m_mergedLength > 0 ? m_mergedLength : first;
+  Merged& merged = MergedState();
+  const size_t first = merged.length > 0 ? 0 : StrLen(Name());
+  const size_t length = merged.length > 0 ? merged.length : first;
   if (add > static_cast<size_t>(INT32_MAX - 1) - length) throw std::bad_alloc();
   const size_t needed = length + add;
-  if (needed > m_mergedCapacity) {
-    size_t capacity = m_mergedCapacity < 16 ? 16 : m_mergedCapacity;
+  if (needed > merged.capacity) {
+    size_t capacity = merged.capacity < 16 ? 16 : merged.capacity;
     while (capacity < needed) {
       capacity = capacity > static_cast<size_t>(INT32_MAX - 1) / 2 ? static_cast<size_t>(INT32_MAX - 1)
                                                                    : capacity * 2;
     }
-    if (m_mergedText.Reserve(static_cast<int32_t>(capacity)) == nullptr) throw std::bad_alloc();
-    m_mergedCapacity = capacity;
+    if (merged.text.Reserve(static_cast<int32_t>(capacity)) == nullptr) throw std::bad_alloc();
+    merged.capacity = capacity;
   }
-  char16_t* buffer = m_mergedText.Buffer();
-  if (m_mergedLength == 0) std::memcpy(buffer, Name(), first * sizeof(char16_t));
+  char16_t* buffer = merged.text.Buffer();
+  if (merged.length == 0) std::memcpy(buffer, Name(), first * sizeof(char16_t));
   std::memcpy(buffer + length, text, add * sizeof(char16_t));
-  m_mergedLength = needed;
+  merged.length = needed;
   buffer[needed] = 0;
 }
 

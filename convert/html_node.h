@@ -22,6 +22,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ namespace vl {
 
 struct IHTMLVisitor;
 class CHTMLContainer;
+class CHTMLDocument;
 class CHTMLElement;
 class CHTMLParser;
 
@@ -57,18 +59,22 @@ class CHTMLNode {
 
   // Every node is destroyed by delete, wherever its memory came from: a
   // node built by ConstructIn lives in memory of a parse arena, which the
-  // arena frees with all the others; any other node was made by new. A
-  // small header before each node says which.
+  // arena frees with all the others; any other node was made by new. The
+  // lowest bit of the node's document link says which (the delete reads it
+  // before the node is destroyed), so a node costs no byte beyond its fields.
   static void* operator new(size_t size);
+  static void operator delete(CHTMLNode* node, std::destroying_delete_t) noexcept;
+  // Frees the memory of a node whose construction by new failed.
   static void operator delete(void* memory) noexcept;
-  // The arena bytes a node of `size` bytes takes, header included.
-  static constexpr size_t ArenaBytes(size_t size) { return kHeaderBytes + size; }
+  // The arena bytes a node of `size` bytes takes.
+  static constexpr size_t ArenaBytes(size_t size) { return size; }
   // A node of type T built in `memory` (ArenaBytes(sizeof(T)) bytes aligned
-  // for any object, from a parse arena that outlives the node).
+  // for pointers, from a parse arena that outlives the node).
   template <typename T, typename... Args>
   static T* ConstructIn(void* memory, Args&&... args) {
-    *static_cast<uintptr_t*>(memory) = kInArena;
-    return ::new (static_cast<char*>(memory) + kHeaderBytes) T(std::forward<Args>(args)...);
+    T* node = ::new (memory) T(std::forward<Args>(args)...);
+    static_cast<CHTMLNode*>(node)->m_documentLink |= kInArena;
+    return node;
   }
 
   // Calls the visitor operation of the node's kind and answers its result.
@@ -93,7 +99,7 @@ class CHTMLNode {
   CHTMLNode* Previous() const { return m_previous; }
   CHTMLNode* Next() const { return m_next; }
   // The document the node is linked under, directly or not; null when none.
-  CHTMLContainer* Document() const { return m_document; }
+  CHTMLContainer* Document() const;
 
   // The node as an element (kinds 0 to 4), or null.
   CHTMLElement* AsElement();
@@ -110,20 +116,27 @@ class CHTMLNode {
  protected:
   explicit CHTMLNode(const char16_t* name);
   void SetName(const char16_t* name) { m_name = name ? name : u""; }
+  CHTMLDocument* DocumentOf() const {
+    return reinterpret_cast<CHTMLDocument*>(m_documentLink & ~kInArena);
+  }
 
  private:
   friend class CHTMLContainer;
+  friend class CHTMLDocument;
   void Unlink();
+  void SetDocumentOf(CHTMLDocument* document) {
+    m_documentLink = reinterpret_cast<uintptr_t>(document) | (m_documentLink & kInArena);
+  }
+
+  static constexpr uintptr_t kInArena = 1;
 
   const char16_t* m_name;
   CHTMLContainer* m_parent = nullptr;
   CHTMLNode* m_previous = nullptr;
   CHTMLNode* m_next = nullptr;
-  CHTMLContainer* m_document = nullptr;
-
-  static constexpr size_t kHeaderBytes = alignof(void*);  // nodes hold pointers and 32-bit words
-  static constexpr uintptr_t kOnHeap = 0;
-  static constexpr uintptr_t kInArena = 1;
+  // The document the node is linked under (null for none), with kInArena
+  // in the lowest bit for a node built by ConstructIn.
+  uintptr_t m_documentLink = 0;
 };
 
 // A tag: its name is normalised when the element is made (leading "!"
@@ -196,9 +209,6 @@ class CHTMLContainer : public CHTMLElement {
   CHTMLContainer* m_tableContext = nullptr;
   // The tree builder's count of open elements of this name, while open.
   int32_t* m_openCount = nullptr;
-  // Changes whenever a node is linked or unlinked in the tree of this
-  // document (only a document's counter is used).
-  uint64_t m_treeVersion = 1;
 };
 
 class CHTMLDocument final : public CHTMLContainer {
@@ -211,8 +221,17 @@ class CHTMLDocument final : public CHTMLContainer {
   void SetBaseFontLevel(int32_t level) override { m_baseFontLevel = level; }
   int32_t BreaksBefore(int32_t& pending, int32_t options) const override;
 
+  // Changes whenever a node is linked or unlinked in the tree of this
+  // document; never 0.
+  uint64_t TreeVersion() const { return m_treeVersion; }
+
  private:
+  friend class CHTMLNode;
+  friend class CHTMLContainer;
+  void TreeChanged() { ++m_treeVersion; }
+
   int32_t m_baseFontLevel = kDefaultBaseFontLevel;
+  uint64_t m_treeVersion = 1;
 };
 
 class CHTMLEndTag final : public CHTMLElement {
@@ -225,9 +244,9 @@ class CHTMLEndTag final : public CHTMLElement {
   int32_t IsDivEndAhead() override;
 
  private:
-  // The chain's answer is kept until the tree changes.
-  int8_t m_divEndAhead = -1;
-  uint64_t m_divEndAheadVersion = 0;
+  // The chain's answer (0 or 1) in the lowest bit, above it the tree
+  // version it holds for (0: none yet); kept until the tree changes.
+  uint64_t m_divEndAhead = 0;
 };
 
 class CHTMLEmptyElement final : public CHTMLElement {
@@ -259,7 +278,11 @@ class CHTMLText final : public CHTMLNode {
   // text, so that the text can be decoded again in another code page
   // without losing what the host's page could not read.
   CHTMLText(const char16_t* text, std::string_view rawBytes)
-      : CHTMLNode(text), m_raw(rawBytes), m_hasRaw(rawBytes.data() != nullptr) {}
+      : CHTMLNode(text),
+        m_raw(rawBytes.data()),
+        m_rawLength(rawBytes.size()),
+        m_hasRaw(rawBytes.data() != nullptr) {}
+  ~CHTMLText() override;
 
   int32_t Accept(IHTMLVisitor* visitor) override;
   int32_t GetKind() const override { return kHTMLText; }
@@ -276,20 +299,27 @@ class CHTMLText final : public CHTMLNode {
 
   // The bytes of the whole text (GetName), when they were kept.
   bool HasRawBytes() const { return m_hasRaw; }
-  std::string_view RawBytes() const { return m_hasRaw ? m_raw : std::string_view(); }
+  std::string_view RawBytes() const;
 
  private:
+  // What a text that had others appended holds besides its first part;
+  // most texts never get one, so it lives apart from the node.
+  struct Merged {
+    CPlainString text;    // the whole text
+    size_t length = 0;
+    size_t capacity = 0;
+    std::string raw;      // the bytes of the whole text
+  };
+  Merged& MergedState();
   void AppendWide(const char16_t* text);
   // Merges the bytes of a part appended to the text (null when it has none).
   void AppendRaw(const char16_t* text, const std::string_view* rawBytes);
 
-  CPlainString m_mergedText;  // empty unless text was appended
-  size_t m_mergedLength = 0;
-  size_t m_mergedCapacity = 0;
-  std::string_view m_raw;     // the bytes, in the arena or in m_mergedRaw
-  std::string m_mergedRaw;    // the bytes of a merged text
+  std::unique_ptr<Merged> m_merged;  // null until text is appended
+  const char* m_raw = nullptr;        // the bytes of the first part (in the arena)
+  size_t m_rawLength = 0;
   bool m_hasRaw = false;
-  bool m_rawMerged = false;   // m_raw is m_mergedRaw
+  bool m_rawMerged = false;           // the bytes are m_merged->raw
 };
 
 class CHTMLComment final : public CHTMLNode {
@@ -299,5 +329,11 @@ class CHTMLComment final : public CHTMLNode {
   int32_t Accept(IHTMLVisitor* visitor) override;
   int32_t GetKind() const override { return kHTMLComment; }
 };
+
+}  // namespace vl
+
+namespace vl {
+
+inline CHTMLContainer* CHTMLNode::Document() const { return DocumentOf(); }
 
 }  // namespace vl

@@ -147,7 +147,23 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
   *value = nullptr;
   if (rawBytes != nullptr) *rawBytes = nullptr;
   const int32_t token = NextToken();
-  if (token == kEndOfInput) return token;
+  if (token != kEndOfInput) WidenCurrentToken(token, value, rawBytes);
+  return token;
+}
+
+int32_t CHTMLParser::ReadGrammarToken(char16_t** value, const void** rawBytes) {
+  *value = nullptr;
+  *rawBytes = nullptr;
+  const int32_t token = NextToken();
+  // The grammar reads no value of the tag marks and of "=", which hold no
+  // line end: they are not widened.
+  if (token != kEndOfInput && token != TOK_STARTTAG && token != TOK_ENDTAG && token != kEquals) {
+    WidenCurrentToken(token, value, rawBytes);
+  }
+  return token;
+}
+
+void CHTMLParser::WidenCurrentToken(int32_t token, char16_t** value, const void** rawBytes) {
   const size_t n = TokenLength();
   // A zero byte inside a token (only a quoted value can hold one) ends its text.
   const char* text = TokenText();
@@ -155,7 +171,6 @@ int32_t CHTMLParser::ReadToken(char16_t** value, const void** rawBytes) {
   size_t lines = 0;
   *value = WidenToken(text, n, bytes, token == TOK_TEXT ? rawBytes : nullptr, &lines);
   if (lines) AddLines(lines);
-  return token;
 }
 
 char16_t* CHTMLParser::WidenToken(const char* text, size_t n, size_t bytes, const void** rawBytes,

@@ -167,6 +167,11 @@ class CHTMLParser : public CHTMLScanner {
 
  private:
   void* ArenaAllocObject(size_t size);
+  // ReadToken for the grammar: the texts of "<", ">", "/>" and "=", which
+  // it never reads, are left null.
+  int32_t ReadGrammarToken(char16_t** value, const void** rawBytes);
+  // The current token's text widened as ReadToken does it.
+  void WidenCurrentToken(int32_t token, char16_t** value, const void** rawBytes);
   void CountOpen(CHTMLContainer* container);
   void EnterElement(CHTMLContainer* container);
   void LeaveElement();
