@@ -46,7 +46,6 @@ struct CRefString;
 
 class CHTMLParser : public CHTMLScanner {
  public:
-  static constexpr int32_t kInitialGrammarStack = 200;
   static constexpr int32_t kGrammarStackLimit = 10000;
   // Inputs this long or longer are refused (no host string is as long).
   static constexpr size_t kMaxInputLength = 0x7FFFFF00;
@@ -170,6 +169,11 @@ class CHTMLParser : public CHTMLScanner {
   // ReadToken for the grammar: the texts of "<", ">", "/>" and "=", which
   // it never reads, are left null.
   int32_t ReadGrammarToken(char16_t** value, const void** rawBytes);
+  // The element that starts with the "<" just read, on top of `base`
+  // entries of the grammar's stack (see html_grammar.cpp).
+  int32_t ParseGrammarTag(int32_t base, int32_t limit);
+  // Reports the message and answers `answer`.
+  int32_t GrammarError(const char16_t* message, int32_t answer);
   // The current token's text widened as ReadToken does it.
   void WidenCurrentToken(int32_t token, char16_t** value, const void** rawBytes);
   void CountOpen(CHTMLContainer* container);
