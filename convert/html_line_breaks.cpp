@@ -52,10 +52,12 @@ bool FollowsStartOf(const CHTMLElement& element, const char16_t* name) {
 }
 
 const BreakRule* RuleFor(const CHTMLElement& element) {
+  // The first character sorts out nearly every name at the cost of a compare.
+  const char16_t first = element.Name()[0];
   for (const BreakRule& rule : kBreakRules) {
     for (const char16_t* name : rule.names) {
       if (name == nullptr) break;
-      if (element.IsNamed(name)) return &rule;
+      if (name[0] == first && element.IsNamed(name)) return &rule;
     }
   }
   return nullptr;

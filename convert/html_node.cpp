@@ -29,9 +29,10 @@ void NormaliseTagName(char16_t* text) {
 }
 
 bool IsFormControlName(const char16_t* name) {
-  for (const char16_t* control :
+  const std::u16string_view view(name);
+  for (std::u16string_view control :
        {u"BUTTON", u"INPUT", u"SELECT", u"OPTION", u"OPTGROUP", u"TEXTAREA"}) {
-    if (StrCmp(name, control) == 0) return true;
+    if (view == control) return true;
   }
   return false;
 }
@@ -49,7 +50,7 @@ CHTMLNode::~CHTMLNode() { Unlink(); }
 static_assert(alignof(CHTMLDocument) <= alignof(void*) && alignof(CHTMLEndTag) <= alignof(void*) &&
               alignof(CHTMLText) <= alignof(void*) && alignof(CHTMLComment) <= alignof(void*) &&
               alignof(CHTMLEmptyElement) <= alignof(void*) && alignof(CHTMLDeclaration) <= alignof(void*));
-static_assert(alignof(CHTMLDocument) > 1);
+static_assert(alignof(CHTMLDocument) >= 4);  // the document link's two marks
 
 void* CHTMLNode::operator new(size_t size) { return ::operator new(size); }
 
@@ -110,7 +111,9 @@ CHTMLElement::~CHTMLElement() {
 // ---- CHTMLContainer ----
 
 CHTMLContainer::CHTMLContainer(char16_t* tagText, CHTMLAttributeList* attributes)
-    : CHTMLElement(tagText, attributes), m_isFormControl(IsFormControlName(Name()) ? 1 : 0) {}
+    : CHTMLElement(tagText, attributes) {
+  if (IsFormControlName(Name())) SetMark(kFormControl);
+}
 
 CHTMLContainer::CHTMLContainer(const char16_t* name) : CHTMLElement(name, nullptr) {}
 
@@ -244,6 +247,18 @@ int32_t CHTMLDeclaration::Accept(IHTMLVisitor* visitor) { return visitor->VisitD
 int32_t CHTMLDeclaration::BreaksBefore(int32_t&, int32_t) const { return 0; }
 
 int32_t CHTMLText::Accept(IHTMLVisitor* visitor) { return visitor->VisitText(this); }
+
+CHTMLText::CHTMLText(const char16_t* text, std::string_view rawBytes)
+    : CHTMLNode(text), m_hasRaw(rawBytes.data() != nullptr) {
+  if (rawBytes.size() <= UINT32_MAX) {
+    m_raw = rawBytes.data();
+    m_rawLength = static_cast<uint32_t>(rawBytes.size());
+  } else {
+    // Too long for the node's count (no token is): the bytes are copied.
+    MergedState().raw.assign(rawBytes);
+    m_rawMerged = true;
+  }
+}
 
 CHTMLText::~CHTMLText() = default;
 

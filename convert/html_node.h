@@ -117,25 +117,29 @@ class CHTMLNode {
   explicit CHTMLNode(const char16_t* name);
   void SetName(const char16_t* name) { m_name = name ? name : u""; }
   CHTMLDocument* DocumentOf() const {
-    return reinterpret_cast<CHTMLDocument*>(m_documentLink & ~kInArena);
+    return reinterpret_cast<CHTMLDocument*>(m_documentLink & ~kMarks);
   }
+  // Marks kept in the low bits of the document link.
+  static constexpr uintptr_t kInArena = 1;     // built by ConstructIn
+  static constexpr uintptr_t kFormControl = 2; // a container named as a form control
+  static constexpr uintptr_t kMarks = kInArena | kFormControl;
+  bool HasMark(uintptr_t mark) const { return (m_documentLink & mark) != 0; }
+  void SetMark(uintptr_t mark) { m_documentLink |= mark; }
 
  private:
   friend class CHTMLContainer;
   friend class CHTMLDocument;
   void Unlink();
   void SetDocumentOf(CHTMLDocument* document) {
-    m_documentLink = reinterpret_cast<uintptr_t>(document) | (m_documentLink & kInArena);
+    m_documentLink = reinterpret_cast<uintptr_t>(document) | (m_documentLink & kMarks);
   }
-
-  static constexpr uintptr_t kInArena = 1;
 
   const char16_t* m_name;
   CHTMLContainer* m_parent = nullptr;
   CHTMLNode* m_previous = nullptr;
   CHTMLNode* m_next = nullptr;
-  // The document the node is linked under (null for none), with kInArena
-  // in the lowest bit for a node built by ConstructIn.
+  // The document the node is linked under (null for none), with the marks
+  // in its low bits (documents are aligned for pointers).
   uintptr_t m_documentLink = 0;
 };
 
@@ -190,7 +194,7 @@ class CHTMLContainer : public CHTMLElement {
   CHTMLNode* FirstChild() const { return m_firstChild; }
   CHTMLNode* LastChild() const { return m_lastChild; }
   // 1 for BUTTON, INPUT, SELECT, OPTION, OPTGROUP and TEXTAREA.
-  int32_t IsFormControl() const { return m_isFormControl; }
+  int32_t IsFormControl() const { return HasMark(kFormControl) ? 1 : 0; }
 
  protected:
   explicit CHTMLContainer(const char16_t* name);  // the document's
@@ -203,12 +207,6 @@ class CHTMLContainer : public CHTMLElement {
 
   CHTMLNode* m_firstChild = nullptr;
   CHTMLNode* m_lastChild = nullptr;
-  int32_t m_isFormControl = 0;
-  // The tree builder's note of the nearest cell (TD, TH), TR or TABLE from
-  // this container up (itself included), or null.
-  CHTMLContainer* m_tableContext = nullptr;
-  // The tree builder's count of open elements of this name, while open.
-  int32_t* m_openCount = nullptr;
 };
 
 class CHTMLDocument final : public CHTMLContainer {
@@ -277,11 +275,7 @@ class CHTMLText final : public CHTMLNode {
   // where the host's code page cannot give the same bytes back from the
   // text, so that the text can be decoded again in another code page
   // without losing what the host's page could not read.
-  CHTMLText(const char16_t* text, std::string_view rawBytes)
-      : CHTMLNode(text),
-        m_raw(rawBytes.data()),
-        m_rawLength(rawBytes.size()),
-        m_hasRaw(rawBytes.data() != nullptr) {}
+  CHTMLText(const char16_t* text, std::string_view rawBytes);
   ~CHTMLText() override;
 
   int32_t Accept(IHTMLVisitor* visitor) override;
@@ -317,7 +311,7 @@ class CHTMLText final : public CHTMLNode {
 
   std::unique_ptr<Merged> m_merged;  // null until text is appended
   const char* m_raw = nullptr;        // the bytes of the first part (in the arena)
-  size_t m_rawLength = 0;
+  uint32_t m_rawLength = 0;
   bool m_hasRaw = false;
   bool m_rawMerged = false;           // the bytes are m_merged->raw
 };

@@ -59,6 +59,7 @@ void CHTMLParser::Reset() {
   SetInScript(0);
   m_root.reset();
   m_openNames.clear();
+  m_open.clear();
   m_arena.Release();
   m_arenaUsed = 0;
 }
@@ -108,6 +109,7 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
     m_arena.Start();
     m_root = std::make_unique<CHTMLDocument>();
     m_current = m_root.get();
+    StartOpenElements();
     std::string utf8;
     if (marked == kUtf16LittleEndian || marked == kUtf16BigEndian) {
       // UTF-16 is read as its UTF-8: the scanner works on bytes.
@@ -224,6 +226,7 @@ void CHTMLParser::BeginTree(int32_t codePage) {
   m_arena.Start();
   m_root = std::make_unique<CHTMLDocument>();
   m_current = m_root.get();
+  StartOpenElements();
   m_tokenCodePage = HostCurrentCodePage();
 }
 

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "convert/html_arena.h"
 #include "convert/html_node.h"
@@ -176,7 +177,10 @@ class CHTMLParser : public CHTMLScanner {
   int32_t GrammarError(const char16_t* message, int32_t answer);
   // The current token's text widened as ReadToken does it.
   void WidenCurrentToken(int32_t token, char16_t** value, const void** rawBytes);
-  void CountOpen(CHTMLContainer* container);
+  // Counts the container open by name; answers its count.
+  int32_t* CountOpen(CHTMLContainer* container);
+  // The open elements are the document alone.
+  void StartOpenElements();
   void EnterElement(CHTMLContainer* container);
   void LeaveElement();
   void PopTables(int32_t count);
@@ -201,6 +205,15 @@ class CHTMLParser : public CHTMLScanner {
   size_t m_arenaUsed = 0;
   // Open elements on the path from the root to m_current, by name.
   std::unordered_map<std::u16string_view, int32_t> m_openNames;
+  // The path from the root to m_current, with the builder's notes on each:
+  // the nearest cell (TD, TH), TR or TABLE from it up (itself included) or
+  // null, and its count in m_openNames (null for the root).
+  struct OpenElement {
+    CHTMLContainer* container;
+    const CHTMLContainer* tableContext;
+    int32_t* count;
+  };
+  std::vector<OpenElement> m_open;
 };
 
 }  // namespace vl

@@ -17,26 +17,34 @@ bool IsTableName(const CHTMLNode* node) {
 
 }  // namespace
 
-void CHTMLParser::CountOpen(CHTMLContainer* container) {
+int32_t* CHTMLParser::CountOpen(CHTMLContainer* container) {
   // Entries stay when their count drops to 0: names come back often, and
   // there are never more entries than elements. Entries never move, so the
-  // container keeps a pointer to its count.
+  // open element keeps a pointer to its count.
   int32_t& count = m_openNames.try_emplace(std::u16string_view(container->Name()), 0).first->second;
   ++count;
-  container->m_openCount = &count;
+  return &count;
 }
 
 void CHTMLParser::EnterElement(CHTMLContainer* container) {
-  CountOpen(container);
+  // The container was linked under the current element.
+  const CHTMLContainer* context = IsTableName(container) ? container : m_open.back().tableContext;
+  m_open.push_back({container, context, CountOpen(container)});
   m_current = container;
 }
 
 void CHTMLParser::LeaveElement() {
-  if (int32_t* count = m_current->m_openCount) {
+  if (m_open.size() > 1) {
+    int32_t* count = m_open.back().count;
     if (*count > 0) --*count;
-    m_current->m_openCount = nullptr;
+    m_open.pop_back();
   }
   m_current = m_current->Parent();
+}
+
+void CHTMLParser::StartOpenElements() {
+  m_open.clear();
+  m_open.push_back({m_root.get(), nullptr, nullptr});
 }
 
 void CHTMLParser::PopTables(int32_t count) {
@@ -81,9 +89,13 @@ int32_t CHTMLParser::PlaceNode(std::unique_ptr<CHTMLNode>& node) {
       // the path to the current element, and so does the wrapper now.
       CHTMLContainer* wrapper = static_cast<CHTMLContainer*>(node.release());
       parent->LinkChild(wrapper, nullptr);
-      wrapper->m_tableContext = parent->m_tableContext;
       wrapper->LinkChild(table, nullptr);
-      CountOpen(wrapper);
+      // The wrapper joins the open elements between the table's parent and
+      // the table, which stands near the end (only rows can be open in it).
+      size_t at = m_open.size() - 1;
+      while (at > 1 && m_open[at].container != table) --at;
+      m_open.insert(m_open.begin() + static_cast<std::ptrdiff_t>(at),
+                    {wrapper, m_open[at - 1].tableContext, CountOpen(wrapper)});
     } else if (parent->AddChild(node.get(), table) == 1) {
       node.release();  // in front of the table
     } else {
@@ -97,9 +109,6 @@ int32_t CHTMLParser::PlaceNode(std::unique_ptr<CHTMLNode>& node) {
     return 0;
   }
   node.release();
-  if (CHTMLContainer* container = child->AsContainer()) {
-    container->m_tableContext = IsTableName(container) ? container : m_current->m_tableContext;
-  }
   return 1;
 }
 
@@ -108,7 +117,7 @@ int32_t CHTMLParser::IsLooseTableContent(CHTMLNode* node) const {
   const int32_t kind = node->GetKind();
   if ((kind == kHTMLContainer || kind == kHTMLEndTag) && IsTableName(node)) return 0;
   // The nearest cell, TR or TABLE from the current element up.
-  const CHTMLContainer* nearest = m_current->m_tableContext;
+  const CHTMLContainer* nearest = m_open.back().tableContext;
   return nearest != nullptr && nearest->IsTableCell() ? 0 : 1;
 }
 
