@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "convert/html_parser.h"
 #include "foundation/text_utils.h"
@@ -16,17 +18,33 @@ namespace {
 bool NamesEmptyElement(const char16_t* tagText) {
   if (tagText == nullptr) return false;
   size_t begin = 0;
-  size_t end = StrLen(tagText);
+  size_t end = 0;
+  while (tagText[end] != 0 && end < 6) ++end;  // longer names are never empty elements
+  if (end == 6) {
+    // Trailing "/"s may still leave a short name.
+    end += std::char_traits<char16_t>::length(tagText + end);
+  }
   while (end > begin && tagText[end - 1] == u'/') --end;
   while (begin < end && tagText[begin] == u'/') ++begin;
   // The host's case mapping keeps the length, so only short names can match.
   const size_t length = end - begin;
   if (length < 2 || length > 4) return false;
   char16_t name[5] = {};
-  std::memcpy(name, tagText + begin, length * sizeof(char16_t));
-  ToUpperNameW(name);
-  for (const char16_t* empty : {u"BR", u"HR", u"IMG", u"META", u"LINK", u"DT", u"DD"}) {
-    if (StrCmp(name, empty) == 0) return true;
+  bool ascii = true;
+  for (size_t i = 0; i < length; ++i) {
+    char16_t c = tagText[begin + i];
+    ascii = ascii && c < 0x80;
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
+    name[i] = c;
+  }
+  if (!ascii) {
+    // Characters beyond ASCII are upper-cased by the host, as ToUpperNameW does.
+    std::memcpy(name, tagText + begin, length * sizeof(char16_t));
+    ToUpperNameW(name);
+  }
+  const std::u16string_view upper(name, length);
+  for (std::u16string_view empty : {u"BR", u"HR", u"IMG", u"META", u"LINK", u"DT", u"DD"}) {
+    if (upper == empty) return true;
   }
   return false;
 }

@@ -1,5 +1,7 @@
 // How many line breaks the text writer puts before an element.
+#include <bit>
 #include <cstdint>
+#include <iterator>
 #include <initializer_list>
 
 #include "convert/html_node.h"
@@ -51,13 +53,31 @@ bool FollowsStartOf(const CHTMLElement& element, const char16_t* name) {
   return element.Parent() != nullptr && element.Parent()->IsNamed(name);
 }
 
+// For each capital letter, the rules with a name that begins with it, as
+// bits by row: an element is compared only with the names it may be.
+struct RulesByFirstLetter {
+  uint16_t rows[26] = {};
+  constexpr RulesByFirstLetter() {
+    for (size_t row = 0; row < std::size(kBreakRules); ++row) {
+      for (const char16_t* name : kBreakRules[row].names) {
+        if (name == nullptr) break;
+        rows[name[0] - u'A'] |= static_cast<uint16_t>(1u << row);
+      }
+    }
+  }
+};
+static_assert(std::size(kBreakRules) <= 16);
+constexpr RulesByFirstLetter kRulesByFirstLetter;
+
 const BreakRule* RuleFor(const CHTMLElement& element) {
-  // The first character sorts out nearly every name at the cost of a compare.
   const char16_t first = element.Name()[0];
-  for (const BreakRule& rule : kBreakRules) {
+  if (first < u'A' || first > u'Z') return nullptr;
+  // Rows in table order; names are distinct, so the first match is the only one.
+  for (uint32_t rows = kRulesByFirstLetter.rows[first - u'A']; rows != 0; rows &= rows - 1) {
+    const BreakRule& rule = kBreakRules[std::countr_zero(rows)];
     for (const char16_t* name : rule.names) {
       if (name == nullptr) break;
-      if (name[0] == first && element.IsNamed(name)) return &rule;
+      if (element.IsNamed(name)) return &rule;
     }
   }
   return nullptr;
