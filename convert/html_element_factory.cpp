@@ -55,7 +55,37 @@ T* MakeNode(CHTMLParser* parser, char16_t* tagText, CHTMLAttributeList* attribut
   return parser != nullptr ? parser->NewNode<T>(tagText, attributes) : new T(tagText, attributes);
 }
 
+// The same for a name normalised already.
+template <typename T, typename... Extra>
+T* MakeNamedNode(CHTMLParser* parser, HTMLNormalisedName name, CHTMLAttributeList* attributes,
+                 Extra... extra) {
+  return parser != nullptr ? parser->NewNode<T>(name, attributes, extra...)
+                           : new T(name, attributes, extra...);
+}
+
 }  // namespace
+
+CHTMLElement* CreateHTMLElement(int32_t kind, HTMLNormalisedName name, bool formControl,
+                                CHTMLAttributeList* attributes, CHTMLParser* parser) {
+  HTMLAttributeListRef held(attributes);
+  CHTMLElement* element;
+  switch (kind) {
+    case kHTMLEmptyElement:
+      element = MakeNamedNode<CHTMLEmptyElement>(parser, name, held.get());
+      break;
+    case kHTMLEndTag:
+      element = MakeNamedNode<CHTMLEndTag>(parser, name, held.get());
+      break;
+    case kHTMLDeclaration:
+      element = MakeNamedNode<CHTMLDeclaration>(parser, name, held.get());
+      break;
+    default:
+      element = MakeNamedNode<CHTMLContainer>(parser, name, held.get(), formControl);
+      break;
+  }
+  held.release();
+  return element;
+}
 
 CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes,
                                 CHTMLParser* parser) {

@@ -20,4 +20,11 @@ class CHTMLParser;
 CHTMLElement* CreateHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes,
                                 CHTMLParser* parser = nullptr);
 
+// An element of that kind (kHTMLContainer, kHTMLEndTag, kHTMLEmptyElement or
+// kHTMLDeclaration) with a name normalised already, as CreateHTMLElement
+// made one before from the same tag text: formControl is that element's
+// IsFormControl. Takes over the reference to attributes as it does.
+CHTMLElement* CreateHTMLElement(int32_t kind, HTMLNormalisedName name, bool formControl,
+                                CHTMLAttributeList* attributes, CHTMLParser* parser);
+
 }  // namespace vl

@@ -30,7 +30,9 @@
 // before the next token is read. The automaton's stack depth is still
 // counted at every shift, so that a stack limit ends the parse where the
 // automaton's stack would overflow; it is never more than eight entries.
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "convert/html_element_factory.h"
 #include "convert/html_parser.h"
@@ -106,16 +108,28 @@ int32_t CHTMLParser::ParseGrammar() {
 int32_t CHTMLParser::ParseGrammarTag(int32_t base, int32_t limit) {
   // base: the stack depth in front of the element; the "<" is shifted.
   if (base + 1 > limit) return GrammarError(kOverflow, 2);
-  char16_t* name = nullptr;
-  char16_t* text = nullptr;
-  const void* bytes = nullptr;
-  int32_t token = ReadGrammarToken(&name, &bytes);
+  // After "<" the scanner gives a name, ">" or "/>" or the end: the name
+  // (no line end, no zero byte) is widened only when its text is new.
+  int32_t token = NextToken();
   if (token == TOK_ENDTAG) {
     // "<>": no element.
     return base + 2 > limit ? GrammarError(kOverflow, 2) : kGrammarGoOn;
   }
   if (token != TOK_TEXT) return GrammarError(kExpectingTagName, 1);
   if (base + 2 > limit) return GrammarError(kOverflow, 2);
+  const std::string_view tagText(TokenText(), TokenLength());
+  const auto known = m_tagNames.find(tagText);
+  const TagName* tagName = known != m_tagNames.end() ? &known->second : nullptr;
+  char16_t* name = nullptr;
+  std::string_view newTagText;
+  if (tagName == nullptr) {
+    name = WidenToken(tagText.data(), tagText.size(), tagText.size(), nullptr, nullptr);
+    char* kept = static_cast<char*>(ArenaAlloc(tagText.size()));
+    std::memcpy(kept, tagText.data(), tagText.size());
+    newTagText = {kept, tagText.size()};
+  }
+  char16_t* text = nullptr;
+  const void* bytes = nullptr;
 
   // The attributes: the first is read at base + 3, the others on top of
   // the list at base + 3.
@@ -148,8 +162,42 @@ int32_t CHTMLParser::ParseGrammarTag(int32_t base, int32_t limit) {
   if (!list && base + 3 > limit) return GrammarError(kOverflow, 2);
   if (token != TOK_ENDTAG) return GrammarError(kExpectingTagEnd, 1);
   if (base + 4 > limit) return GrammarError(kOverflow, 2);
-  AddNode(std::unique_ptr<CHTMLNode>(CreateHTMLElement(name, list.release(), this)));
+  if (tagName != nullptr) {
+    AddGrammarElement(CreateHTMLElement(tagName->kind, {tagName->name}, tagName->formControl,
+                                        list.release(), this),
+                      {}, tagName->openCount);
+  } else {
+    AddGrammarElement(CreateHTMLElement(name, list.release(), this), newTagText, nullptr);
+  }
   return kGrammarGoOn;
+}
+
+void CHTMLParser::AddGrammarElement(CHTMLElement* element, std::string_view newTagText,
+                                    int32_t* openCount) {
+  std::unique_ptr<CHTMLNode> node(element);
+  const int32_t kind = element->GetKind();
+  if (!newTagText.empty()) {
+    if (kind == kHTMLContainer || kind == kHTMLEndTag) {
+      openCount = &m_openNames.try_emplace(std::u16string_view(element->Name()), 0).first->second;
+    }
+    const CHTMLContainer* container = element->AsContainer();
+    m_tagNames.try_emplace(newTagText, TagName{element->Name(), kind,
+                                               container != nullptr && container->IsFormControl() != 0,
+                                               openCount});
+  }
+  // AddNode counts and closes by the name's entry, known here.
+  struct KnownNode {
+    CHTMLParser& parser;
+    ~KnownNode() {
+      parser.m_knownNode = nullptr;
+      parser.m_knownCount = nullptr;
+    }
+  } forget{*this};
+  if (openCount != nullptr) {
+    m_knownNode = element;
+    m_knownCount = openCount;
+  }
+  AddNode(std::move(node));
 }
 
 }  // namespace vl

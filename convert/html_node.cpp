@@ -16,6 +16,15 @@ namespace {
 // upper-cased as the host's character service does it; in place.
 void NormaliseTagName(char16_t* text) {
   if (text == nullptr) return;
+  if (text[0] != u'!' && text[0] != u'/' && text[0] != u'\\') {
+    // Most names: nothing to trim in front; ASCII is upper-cased here, in
+    // the pass that finds the end, as ToUpperNameW would.
+    size_t end = 0;
+    for (; text[end] != 0 && text[end] < 0x80; ++end) {
+      if (text[end] >= u'a' && text[end] <= u'z') text[end] = static_cast<char16_t>(text[end] - (u'a' - u'A'));
+    }
+    if (text[end] == 0 && (end == 0 || (text[end - 1] != u'/' && text[end - 1] != u'\\'))) return;
+  }
   size_t begin = 0;
   size_t end = StrLen(text);
   while (begin < end && text[begin] == u'!') ++begin;
@@ -104,6 +113,11 @@ CHTMLElement::CHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes)
 
 CHTMLElement::CHTMLElement(const char16_t* name, std::nullptr_t) : CHTMLNode(name) {}
 
+CHTMLElement::CHTMLElement(HTMLNormalisedName name, CHTMLAttributeList* attributes)
+    : CHTMLNode(name.name), m_attributes(attributes) {
+  if (m_attributes) m_attributes->Seal();
+}
+
 CHTMLElement::~CHTMLElement() {
   if (m_attributes) m_attributes->Release();
 }
@@ -115,13 +129,22 @@ CHTMLContainer::CHTMLContainer(char16_t* tagText, CHTMLAttributeList* attributes
   if (IsFormControlName(Name())) SetMark(kFormControl);
 }
 
+CHTMLContainer::CHTMLContainer(HTMLNormalisedName name, CHTMLAttributeList* attributes,
+                               bool formControl)
+    : CHTMLElement(name, attributes) {
+  if (formControl) SetMark(kFormControl);
+}
+
 CHTMLContainer::CHTMLContainer(const char16_t* name) : CHTMLElement(name, nullptr) {}
 
 CHTMLContainer::~CHTMLContainer() { DestroyChildren(); }
 
 void CHTMLContainer::DestroyChildren() {
   // Depth first, first to last, with the parent links as the only stack:
-  // every node deleted is a leaf by then, so no destructor recurses.
+  // every node deleted is a leaf by then, so no destructor recurses. A node
+  // is taken off its parent's list here, before it is deleted, so that it
+  // has no links left to undo: the whole subtree goes, and the document's
+  // tree changed when the subtree left it (or the document is going too).
   CHTMLNode* node = m_firstChild;
   while (node != nullptr) {
     CHTMLContainer* container = node->AsContainer();
@@ -130,9 +153,14 @@ void CHTMLContainer::DestroyChildren() {
       continue;
     }
     CHTMLContainer* parent = node->m_parent;
+    CHTMLNode* next = node->m_next;
+    parent->m_firstChild = next;
+    if (next != nullptr) next->m_previous = nullptr; else parent->m_lastChild = nullptr;
+    node->m_parent = nullptr;
+    node->m_next = nullptr;
     delete node;
-    if (parent->m_firstChild != nullptr) {
-      node = parent->m_firstChild;
+    if (next != nullptr) {
+      node = next;
     } else {
       node = parent == this ? nullptr : parent;
     }

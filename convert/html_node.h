@@ -39,6 +39,12 @@ class CHTMLDocument;
 class CHTMLElement;
 class CHTMLParser;
 
+// An element name that is normalised already (see CHTMLElement): the
+// element takes it as it is. The parser makes one per distinct tag text.
+struct HTMLNormalisedName {
+  const char16_t* name;
+};
+
 enum HTMLNodeKind : int32_t {
   kHTMLDocument = 0,
   kHTMLContainer = 1,
@@ -165,6 +171,8 @@ class CHTMLElement : public CHTMLNode {
   CHTMLElement(char16_t* tagText, CHTMLAttributeList* attributes);
   // An element whose name is used as it is (the document's).
   CHTMLElement(const char16_t* name, std::nullptr_t);
+  // The same with the caller's reference to attributes, which it seals.
+  CHTMLElement(HTMLNormalisedName name, CHTMLAttributeList* attributes);
 
  private:
   CHTMLAttributeList* m_attributes = nullptr;
@@ -173,6 +181,8 @@ class CHTMLElement : public CHTMLNode {
 class CHTMLContainer : public CHTMLElement {
  public:
   CHTMLContainer(char16_t* tagText, CHTMLAttributeList* attributes);
+  // formControl: IsFormControl's answer for the name.
+  CHTMLContainer(HTMLNormalisedName name, CHTMLAttributeList* attributes, bool formControl);
   ~CHTMLContainer() override;
 
   int32_t Accept(IHTMLVisitor* visitor) override;
@@ -236,6 +246,8 @@ class CHTMLEndTag final : public CHTMLElement {
  public:
   CHTMLEndTag(char16_t* tagText, CHTMLAttributeList* attributes)
       : CHTMLElement(tagText, attributes) {}
+  CHTMLEndTag(HTMLNormalisedName name, CHTMLAttributeList* attributes)
+      : CHTMLElement(name, attributes) {}
 
   int32_t Accept(IHTMLVisitor* visitor) override;
   int32_t GetKind() const override { return kHTMLEndTag; }
@@ -251,6 +263,8 @@ class CHTMLEmptyElement final : public CHTMLElement {
  public:
   CHTMLEmptyElement(char16_t* tagText, CHTMLAttributeList* attributes)
       : CHTMLElement(tagText, attributes) {}
+  CHTMLEmptyElement(HTMLNormalisedName name, CHTMLAttributeList* attributes)
+      : CHTMLElement(name, attributes) {}
 
   int32_t Accept(IHTMLVisitor* visitor) override;
   int32_t GetKind() const override { return kHTMLEmptyElement; }
@@ -261,6 +275,8 @@ class CHTMLDeclaration final : public CHTMLElement {
  public:
   CHTMLDeclaration(char16_t* tagText, CHTMLAttributeList* attributes)
       : CHTMLElement(tagText, attributes) {}
+  CHTMLDeclaration(HTMLNormalisedName name, CHTMLAttributeList* attributes)
+      : CHTMLElement(name, attributes) {}
 
   int32_t Accept(IHTMLVisitor* visitor) override;
   int32_t GetKind() const override { return kHTMLDeclaration; }

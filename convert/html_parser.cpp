@@ -60,6 +60,9 @@ void CHTMLParser::Reset() {
   m_root.reset();
   m_openNames.clear();
   m_open.clear();
+  m_tagNames.clear();
+  m_knownNode = nullptr;
+  m_knownCount = nullptr;
   m_arena.Release();
   m_arenaUsed = 0;
 }
@@ -124,7 +127,7 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
     // and the reader lets go of them before it answers.
     m_inputReader = std::make_unique<CMemoryReader>(input, length);
     Restart(m_inputReader.get());
-    m_tokenCodePage = HostCurrentCodePage();
+    SetTokenCodePage(HostCurrentCodePage());
     answer = ParseGrammar() == 0 ? 1 : 0;
   } catch (const std::exception&) {
     // Out of memory (or a size no buffer can hold): a failed parse.
@@ -181,7 +184,7 @@ char16_t* CHTMLParser::WidenToken(const char* text, size_t n, size_t bytes, cons
   char16_t* copy = static_cast<char16_t*>(ArenaAlloc((n + 1) * sizeof(char16_t)));
   size_t units = 0;
   size_t lineEnds = 0;
-  if (KeepsAscii(m_tokenCodePage)) {
+  if (m_tokenPageKeepsAscii) {
     for (; units < bytes; ++units) {
       const unsigned char b = static_cast<unsigned char>(text[units]);
       if (b >= 0x80) break;
@@ -218,6 +221,11 @@ char16_t* CHTMLParser::WidenToken(const char* text, size_t n, size_t bytes, cons
   return copy;
 }
 
+void CHTMLParser::SetTokenCodePage(uint32_t codePage) {
+  m_tokenCodePage = codePage;
+  m_tokenPageKeepsAscii = KeepsAscii(codePage);
+}
+
 void CHTMLParser::BeginTree(int32_t codePage) {
   Reset();
   m_errorMessage.Free();
@@ -227,7 +235,7 @@ void CHTMLParser::BeginTree(int32_t codePage) {
   m_root = std::make_unique<CHTMLDocument>();
   m_current = m_root.get();
   StartOpenElements();
-  m_tokenCodePage = HostCurrentCodePage();
+  SetTokenCodePage(HostCurrentCodePage());
 }
 
 CHTMLContainer* CHTMLParser::InnermostTable() const {

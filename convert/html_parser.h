@@ -173,6 +173,10 @@ class CHTMLParser : public CHTMLScanner {
   // The element that starts with the "<" just read, on top of `base`
   // entries of the grammar's stack (see html_grammar.cpp).
   int32_t ParseGrammarTag(int32_t base, int32_t limit);
+  // Adds an element the grammar made of a tag text, learning the text's
+  // name when it is new (key: the text's bytes in the arena, or empty when
+  // the name was known).
+  void AddGrammarElement(CHTMLElement* element, std::string_view newTagText, int32_t* openCount);
   // Reports the message and answers `answer`.
   int32_t GrammarError(const char16_t* message, int32_t answer);
   // The current token's text widened as ReadToken does it.
@@ -185,6 +189,7 @@ class CHTMLParser : public CHTMLScanner {
   void LeaveElement();
   void PopTables(int32_t count);
   void FreeInput();
+  void SetTokenCodePage(uint32_t codePage);
   void SetError(const char16_t* message, int32_t line);
 
   std::unique_ptr<CMemoryReader> m_inputReader;
@@ -200,6 +205,7 @@ class CHTMLParser : public CHTMLScanner {
   hostabi::HostValue* m_owner;
 
   uint32_t m_tokenCodePage = 1252;  // the host's code page, in which tokens are widened
+  bool m_tokenPageKeepsAscii = true;  // its bytes below 0x80 are ASCII
   int32_t m_grammarStackLimit = kGrammarStackLimit;
   size_t m_arenaLimit = SIZE_MAX;
   size_t m_arenaUsed = 0;
@@ -214,6 +220,20 @@ class CHTMLParser : public CHTMLScanner {
     int32_t* count;
   };
   std::vector<OpenElement> m_open;
+  // What the grammar learnt of each tag text (its bytes, kept in the arena)
+  // from the first element it made of it: the elements after it share the
+  // name and skip the normalising.
+  struct TagName {
+    const char16_t* name;  // normalised
+    int32_t kind;
+    bool formControl;
+    int32_t* openCount;    // the name's entry in m_openNames (containers and end tags)
+  };
+  std::unordered_map<std::string_view, TagName> m_tagNames;
+  // The element being added by the grammar and its entry in m_openNames,
+  // so that AddNode need not look the name up.
+  const CHTMLNode* m_knownNode = nullptr;
+  int32_t* m_knownCount = nullptr;
 };
 
 }  // namespace vl

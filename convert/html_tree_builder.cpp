@@ -18,6 +18,10 @@ bool IsTableName(const CHTMLNode* node) {
 }  // namespace
 
 int32_t* CHTMLParser::CountOpen(CHTMLContainer* container) {
+  if (container == m_knownNode) {
+    ++*m_knownCount;
+    return m_knownCount;
+  }
   // Entries stay when their count drops to 0: names come back often, and
   // there are never more entries than elements. Entries never move, so the
   // open element keeps a pointer to its count.
@@ -149,8 +153,12 @@ void CHTMLParser::FixTableStructure(CHTMLNode* node) {
 void CHTMLParser::CloseElement(CHTMLNode* endTag) {
   // An end tag that no open element answers to is ignored (it stays in the
   // tree): the count of open names says so without climbing.
-  auto open = m_openNames.find(std::u16string_view(endTag->Name()));
-  if (open == m_openNames.end() || open->second <= 0) return;
+  if (endTag == m_knownNode) {
+    if (*m_knownCount <= 0) return;
+  } else {
+    auto open = m_openNames.find(std::u16string_view(endTag->Name()));
+    if (open == m_openNames.end() || open->second <= 0) return;
+  }
   int32_t tables = m_current->IsNamed(u"TABLE") ? 1 : 0;
   CHTMLContainer* node = m_current;
   while (node->GetKind() == kHTMLContainer && !node->IsNamed(endTag->Name())) {
