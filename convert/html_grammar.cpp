@@ -118,8 +118,7 @@ int32_t CHTMLParser::ParseGrammarTag(int32_t base, int32_t limit) {
   if (token != TOK_TEXT) return GrammarError(kExpectingTagName, 1);
   if (base + 2 > limit) return GrammarError(kOverflow, 2);
   const std::string_view tagText(TokenText(), TokenLength());
-  const auto known = m_tagNames.find(tagText);
-  const TagName* tagName = known != m_tagNames.end() ? &known->second : nullptr;
+  const HTMLTagName* tagName = m_tagNames.Find(tagText);
   char16_t* name = nullptr;
   std::string_view newTagText;
   if (tagName == nullptr) {
@@ -181,9 +180,8 @@ void CHTMLParser::AddGrammarElement(CHTMLElement* element, std::string_view newT
       openCount = &m_openNames.try_emplace(std::u16string_view(element->Name()), 0).first->second;
     }
     const CHTMLContainer* container = element->AsContainer();
-    m_tagNames.try_emplace(newTagText, TagName{element->Name(), kind,
-                                               container != nullptr && container->IsFormControl() != 0,
-                                               openCount});
+    m_tagNames.Add(newTagText, {element->Name(), kind,
+                                container != nullptr && container->IsFormControl() != 0, openCount});
   }
   // AddNode counts and closes by the name's entry, known here.
   struct KnownNode {

@@ -60,7 +60,7 @@ void CHTMLParser::Reset() {
   m_root.reset();
   m_openNames.clear();
   m_open.clear();
-  m_tagNames.clear();
+  m_tagNames.Clear();
   m_knownNode = nullptr;
   m_knownCount = nullptr;
   m_arena.Release();

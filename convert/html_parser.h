@@ -33,6 +33,7 @@
 #include "convert/html_arena.h"
 #include "convert/html_node.h"
 #include "convert/html_scanner.h"
+#include "convert/html_tag_name_table.h"
 #include "foundation/linked_list.h"
 #include "foundation/plain_string.h"
 
@@ -221,15 +222,9 @@ class CHTMLParser : public CHTMLScanner {
   };
   std::vector<OpenElement> m_open;
   // What the grammar learnt of each tag text (its bytes, kept in the arena)
-  // from the first element it made of it: the elements after it share the
-  // name and skip the normalising.
-  struct TagName {
-    const char16_t* name;  // normalised
-    int32_t kind;
-    bool formControl;
-    int32_t* openCount;    // the name's entry in m_openNames (containers and end tags)
-  };
-  std::unordered_map<std::string_view, TagName> m_tagNames;
+  // from the first element it made of it, the name's entry in m_openNames
+  // included: the elements after it share the name and skip the normalising.
+  CHTMLTagNameTable m_tagNames;
   // The element being added by the grammar and its entry in m_openNames,
   // so that AddNode need not look the name up.
   const CHTMLNode* m_knownNode = nullptr;
