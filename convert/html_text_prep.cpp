@@ -112,12 +112,19 @@ int32_t GetHTMLTextForOutput(const CHTMLNode* textNode, int32_t collapse, CPlain
   }
   if (!decoded && !out.Set(textNode->GetName())) return 0;
   if (out.IsEmpty()) return 1;
+  size_t length = static_cast<size_t>(out.Length());
   if (collapse) {
     char16_t* buffer = out.Buffer();
-    buffer[CollapseHTMLWhiteSpace(buffer, static_cast<size_t>(out.Length()))] = 0;
+    length = CollapseHTMLWhiteSpace(buffer, length);
+    buffer[length] = 0;
   }
-  if (redecode && !decoded) RedecodeHTMLText(out, documentCodePage);
-  DecodeHTMLEntities(out);
+  if (redecode && !decoded) {
+    RedecodeHTMLText(out, documentCodePage);
+    length = static_cast<size_t>(out.Length());
+  }
+  // The length is known: the references are decoded without measuring again.
+  char16_t* buffer = out.Buffer();
+  if (buffer != nullptr) buffer[DecodeHTMLEntities(buffer, length)] = 0;
   return 1;
 }
 
