@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"<!DOCTYPE html>", "DOC{!DOCTYPE[HTML]}"},
         TreeCase{"<!-- c -->x", R"~(DOC{C"<!-- c -->","x"})~"},
         TreeCase{"<!>", "DOC{}"},
+        // A tag text met again makes the element it made the first time.
+        TreeCase{"<Br><br><BR><br>", "DOC{BR,BR,BR,BR}"},
+        TreeCase{"<//b>x<//b><b//>", R"~(DOC{/B,"x",/B,B{}})~"},
+        TreeCase{"<i>a<i>b</i>c</i>d</i>", R"~(DOC{I{"a",I{"b",/I},"c",/I},"d",/I})~"},
+        TreeCase{"<input><input></input>", "DOC{INPUT{INPUT{/INPUT}}}"},
+        TreeCase{"<!x><!x>", "DOC{!X,!X}"},
         TreeCase{"<>", R"~(DOC{"<",">"})~"},
         // Texts from the scanner are never merged.
         TreeCase{"a < b", R"~(DOC{"a ","<"," b"})~"},
