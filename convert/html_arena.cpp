@@ -4,13 +4,24 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/large_block.h"
+
 namespace vl {
 
 namespace {
 
 constexpr size_t kAlign = alignof(char16_t);
-constexpr size_t kHeader = (sizeof(void*) + sizeof(size_t) + alignof(std::max_align_t) - 1) /
-                           alignof(std::max_align_t) * alignof(std::max_align_t);
+// Headers keep what follows them aligned like max_align_t; large blocks
+// start at least that aligned, and blocks are cut from them in steps of
+// kHeader + kBlockSize, a multiple of it.
+constexpr size_t RoundToMaxAlign(size_t bytes) {
+  return (bytes + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+         alignof(std::max_align_t);
+}
+constexpr size_t kHeader = RoundToMaxAlign(sizeof(void*) + sizeof(size_t) + sizeof(bool));
+constexpr size_t kSlabHeader = RoundToMaxAlign(sizeof(void*));
+static_assert((kHeader + CHTMLArena::kBlockSize) % alignof(std::max_align_t) == 0);
+static_assert(kSlabHeader + kHeader + CHTMLArena::kBlockSize <= kLargeBlockBytes);
 
 size_t RoundUp(size_t size) {
   if (size > SIZE_MAX - (kAlign - 1)) throw std::bad_alloc();
@@ -21,13 +32,30 @@ size_t RoundUp(size_t size) {
 
 CHTMLArena::Block* CHTMLArena::NewBlock(size_t size) {
   if (size > SIZE_MAX - kHeader) throw std::bad_alloc();
-  void* memory = std::malloc(kHeader + size);
+  const bool cut = size == kBlockSize && m_reserved >= kSlabsFrom;
+  void* memory = cut ? CutBlock(kHeader + size) : std::malloc(kHeader + size);
   if (memory == nullptr) throw std::bad_alloc();
   Block* block = static_cast<Block*>(memory);
   block->previous = m_blocks;
   block->size = size;
+  block->inSlab = cut;
   m_blocks = block;
   m_reserved += size;
+  return block;
+}
+
+void* CHTMLArena::CutBlock(size_t bytes) {
+  if (static_cast<size_t>(m_slabLimit - m_slabCursor) < bytes) {
+    void* memory = AllocateLargeBlock(kLargeBlockBytes);
+    if (memory == nullptr) return nullptr;
+    Slab* slab = static_cast<Slab*>(memory);
+    slab->previous = m_slabs;
+    m_slabs = slab;
+    m_slabCursor = static_cast<char*>(memory) + kSlabHeader;
+    m_slabLimit = static_cast<char*>(memory) + kLargeBlockBytes;
+  }
+  void* block = m_slabCursor;
+  m_slabCursor += bytes;
   return block;
 }
 
@@ -77,12 +105,19 @@ char16_t* CHTMLArena::AllocChars(size_t count) {
 void CHTMLArena::Release() {
   while (m_blocks != nullptr) {
     Block* previous = m_blocks->previous;
-    std::free(m_blocks);
+    if (!m_blocks->inSlab) std::free(m_blocks);
     m_blocks = previous;
+  }
+  while (m_slabs != nullptr) {
+    Slab* previous = m_slabs->previous;
+    FreeLargeBlock(m_slabs, kLargeBlockBytes);
+    m_slabs = previous;
   }
   m_cursor = nullptr;
   m_limit = nullptr;
   m_reserved = 0;
+  m_slabCursor = nullptr;
+  m_slabLimit = nullptr;
 }
 
 }  // namespace vl

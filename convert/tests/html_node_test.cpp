@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +332,31 @@ TEST(HTMLArena, ServesSmallRequestsFromBlocksAndLargeOnesApart) {
   arena.Release();
   EXPECT_EQ(arena.BytesReserved(), 0u);
   EXPECT_THROW(arena.AllocChars(SIZE_MAX / 2 + 1), std::bad_alloc);
+}
+
+TEST(HTMLArena, ALargeParseCutsItsBlocksFromLargeBlocks) {
+  CHTMLArena arena;
+  arena.Start();
+  // Past the blocks from the heap, and over more than one large block.
+  const size_t count = CHTMLArena::kSlabsFrom / CHTMLArena::kBlockSize + 600;
+  std::vector<unsigned char*> blocks;
+  for (size_t i = 0; i < count; ++i) {
+    auto* block = static_cast<unsigned char*>(arena.Alloc(CHTMLArena::kBlockSize));
+    std::memset(block, static_cast<int>(i & 0xFF), CHTMLArena::kBlockSize);
+    blocks.push_back(block);
+  }
+  EXPECT_EQ(arena.BytesReserved(), count * CHTMLArena::kBlockSize);
+  for (size_t i = 0; i < count; ++i) {
+    ASSERT_EQ(blocks[i][0], i & 0xFF) << i;
+    ASSERT_EQ(blocks[i][CHTMLArena::kBlockSize - 1], i & 0xFF) << i;
+  }
+  void* object = arena.AllocObject(3 * sizeof(void*));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % alignof(void*), 0u);
+  arena.Release();
+  EXPECT_EQ(arena.BytesReserved(), 0u);
+  // The arena starts again after a release.
+  arena.Start();
+  EXPECT_NE(arena.Alloc(10), nullptr);
 }
 
 }  // namespace
