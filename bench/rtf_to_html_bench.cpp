@@ -22,6 +22,8 @@ using namespace vl;
 void InstallServices() {
   static hoststub::StubAllocator allocator;
   static hoststub::StubStringService strings;
+  // As the front end's host: the result is not filled before it is written.
+  allocator.SetFillFresh(false);
   gHostAllocator.store(&allocator);
   gHostStringManager.store(&strings);
 }

@@ -1,5 +1,7 @@
 #include "hoststub/services/stub_allocator.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,23 @@ void ZeroTail(uint8_t* data, uint32_t capacity) {
   data[capacity + 1] = 0;
 }
 
+// A large buffer (the result of a conversion runs to tens of megabytes) is
+// advised to use huge pages where the system offers them, over the whole
+// huge pages it spans: its first writes then fault once per 2 MB instead of
+// once per 4 KB page. Only advice: the buffer works the same without.
+void AdviseHugePages(uint8_t* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  if (bytes < 2 * kHugePage) return;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 }  // namespace
 
 StubAllocator::~StubAllocator() {
@@ -36,6 +55,7 @@ void StubAllocator::Reset() {
   growth_.store(AllocatorGrowth::Geometric);
   initialFlags_.store(0);
   maxBytes_.store(kDefaultMaxBytes);
+  fillFresh_.store(true);
   lastHint_.store(0);
   for (auto& c : calls_) c.store(0);
   ClearFailure();
@@ -124,7 +144,8 @@ uint32_t StubAllocator::Make(void** holder, uint32_t bytes) {
   void* block = std::malloc(kHeader + size_t{bytes} + kTail);
   if (block == nullptr) return kOutOfMemory;
   uint8_t* data = DataOf(block);
-  std::memset(data, kFillByte, bytes);
+  AdviseHugePages(data, bytes);
+  if (fillFresh_.load()) std::memset(data, kFillByte, bytes);
   ZeroTail(data, bytes);
   // Until the component writes a length, the buffer reads as empty text.
   if (bytes >= 2) data[0] = data[1] = 0;
@@ -161,7 +182,8 @@ uint32_t StubAllocator::Grow(void** holder, uint32_t bytes) {
   uint8_t* data = DataOf(block);
   header = HeaderOf(data);
   auto newCapacity = static_cast<uint32_t>(capacity);
-  if (newCapacity > oldCapacity) {
+  if (newCapacity > oldCapacity) AdviseHugePages(data, newCapacity);
+  if (newCapacity > oldCapacity && fillFresh_.load()) {
     std::memset(data + oldCapacity, kFillByte, newCapacity - oldCapacity);
   }
   ZeroTail(data, newCapacity);

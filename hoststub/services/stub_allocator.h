@@ -8,8 +8,11 @@
 //
 // Test controls: the answered version (1: plain operations only, 2: hinted
 // ones too), failure of the Nth allocate/reallocate call with a given code,
-// the growth policy of reallocations, the flags word of new buffers, and the
-// largest buffer it agrees to make.
+// the growth policy of reallocations, the flags word of new buffers, the
+// largest buffer it agrees to make, and whether fresh capacity is filled
+// with kFillByte (on by default; a host that only runs conversions, such as
+// the front end, turns it off, since the component writes every byte it
+// reads back).
 #pragma once
 #include <array>
 #include <atomic>
@@ -53,6 +56,9 @@ class StubAllocator final : public hostabi::IHostAllocator {
   void SetGrowth(AllocatorGrowth growth) { growth_.store(growth); }
   void SetInitialFlags(uint32_t flags) { initialFlags_.store(flags); }
   void SetMaxBytes(uint32_t bytes) { maxBytes_.store(bytes); }
+  // Whether fresh capacity is filled with kFillByte (else it is left as
+  // the heap gave it).
+  void SetFillFresh(bool on) { fillFresh_.store(on); }
   // The nth allocate or reallocate call from now (1: the next one) answers
   // `error` and changes nothing; with `persistent` every later call fails too.
   void FailNthCall(uint64_t nth, uint32_t error, bool persistent = false);
@@ -76,6 +82,7 @@ class StubAllocator final : public hostabi::IHostAllocator {
   std::atomic<AllocatorGrowth> growth_{AllocatorGrowth::Geometric};
   std::atomic<uint32_t> initialFlags_{0};
   std::atomic<uint32_t> maxBytes_{kDefaultMaxBytes};
+  std::atomic<bool> fillFresh_{true};
   std::atomic<uintptr_t> lastHint_{0};
   std::atomic<int64_t> live_{0};
   std::array<std::atomic<uint64_t>, 6> calls_{};

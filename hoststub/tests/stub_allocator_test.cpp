@@ -68,6 +68,43 @@ TEST_F(StubAllocatorTest, ReallocateKeepsContentLengthAndFlags) {
   }
 }
 
+// Fresh capacity is filled with the fill byte unless the fill is turned
+// off; either way a new buffer reads as empty text with zero room behind
+// its capacity, and Reset turns the fill back on.
+TEST_F(StubAllocatorTest, FreshCapacityIsFilledUnlessTheFillIsOff) {
+  auto filled = [](const void* data, uint32_t from, uint32_t to) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (uint32_t i = from; i < to; ++i)
+      if (bytes[i] != StubAllocator::kFillByte) return false;
+    return true;
+  };
+  for (bool fill : {true, false}) {
+    if (!fill) alloc_.SetFillFresh(false);
+    alloc_.SetGrowth(AllocatorGrowth::Exact);
+    void* data = nullptr;
+    ASSERT_EQ(alloc_.Allocate(&data, 64), 0u);
+    auto* bytes = static_cast<uint8_t*>(data);
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[64], 0);
+    EXPECT_EQ(bytes[65], 0);
+    if (fill) EXPECT_TRUE(filled(data, 2, 64));
+    std::memset(data, 'a', 64);
+    ASSERT_EQ(alloc_.Reallocate(&data, 4096), 0u);
+    bytes = static_cast<uint8_t*>(data);
+    EXPECT_EQ(bytes[63], 'a');
+    EXPECT_EQ(bytes[4096], 0);
+    EXPECT_EQ(bytes[4097], 0);
+    if (fill) EXPECT_TRUE(filled(data, 64, 4096));
+    alloc_.Free(data);
+  }
+  alloc_.Reset();
+  void* data = nullptr;
+  ASSERT_EQ(alloc_.Allocate(&data, 16), 0u);
+  EXPECT_TRUE(filled(data, 2, 16));
+  alloc_.Free(data);
+}
+
 TEST_F(StubAllocatorTest, GrowthPolicyDecidesTheCapacity) {
   void* data = nullptr;
   ASSERT_EQ(alloc_.Allocate(&data, 100), 0u);

@@ -16,6 +16,7 @@ void InstallInProcessHost() {
   // Kept for the life of the process: strings may be released at exit.
   static auto* allocator = new hoststub::StubAllocator;
   static auto* strings = new hoststub::StubStringService;
+  allocator->SetFillFresh(false);  // the component writes every byte it reads back
   gHostAllocator.store(allocator, std::memory_order_release);
   gHostStringManager.store(strings, std::memory_order_release);
   SetCurrentCodePageSource(&CurrentCodePageOfHost, nullptr);
