@@ -187,6 +187,7 @@ CHtmlTagTree::CHtmlTagTree() = default;
 CHtmlTagTree::~CHtmlTagTree() = default;
 
 void CHtmlTagTree::Clear() {
+  ++m_generation;
   m_lengthKnown = false;
   m_recentMerges.fill({});
   m_recentNormals.fill({});
@@ -354,6 +355,35 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
     const HtmlTextId id = kind == kHtmlTagText ? m_texts.Copy(piece) : TagText(piece);
     LinkNode(NewNode(kind, id));
     if (tagByAddress) m_knownTags[KnownTagSlot(text)] = {text, TextOf(id), id, kind};
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool CHtmlTagTree::AppendKeptTag(const char16_t* tag, HtmlTagKey& key) {
+  if (key.tree != this || key.generation != m_generation) {
+    // Read once, as AddPiece reads a tag; the key remembers what it gave.
+    const std::u16string_view piece(tag);
+    if (piece.empty()) return true;
+    if (piece.size() > static_cast<size_t>(INT32_MAX)) return false;
+    m_lengthKnown = false;
+    FindCurrentLast();
+    try {
+      const int32_t kind = piece.size() >= 2 && piece.substr(piece.size() - 2) == u"/>" ? kHtmlTagEmpty
+                                                                                       : kHtmlTagElement;
+      const HtmlTextId id = TagText(piece);
+      LinkNode(NewNode(kind, id));
+      key = HtmlTagKey{this, m_generation, id, kind};
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  m_lengthKnown = false;
+  FindCurrentLast();
+  try {
+    LinkNode(NewNode(key.kind, key.text));
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -55,6 +55,17 @@ struct HtmlTagNode {
 // A document has about one node per tag and per run of text: they are kept small.
 static_assert(sizeof(HtmlTagNode) == 2 * sizeof(int32_t) + 3 * sizeof(void*));
 
+// What a tag tree keeps of an opening or empty tag that a writer hands over
+// again and again, for the writer to keep with its own copy of the tag (see
+// CHtmlTagTree::AppendKeptTag). A key starts empty; it holds for the tree
+// that filled it until that tree is cleared, and never outlives that tree.
+struct HtmlTagKey {
+  const void* tree = nullptr;  // null: empty
+  uint64_t generation = 0;
+  HtmlTextId text = kHtmlNoText;
+  int32_t kind = 0;
+};
+
 // Where Serialise writes: UTF-16 units in order, without terminator.
 struct IHtmlTagOutput {
   // False stops the serialisation.
@@ -84,6 +95,12 @@ class CHtmlTagTree {
   // A text that holds neither "<" nor a zero (the caller knows): the same as
   // AppendMarkup(text.data(), text.size()), without looking for either.
   bool AppendText(std::u16string_view text);
+  // An opening or empty tag that the caller hands over again and again (it
+  // starts with "<" and holds neither "</" at its start, another "<" nor a
+  // zero): the same as AppendMarkup(tag). The key is the caller's for this
+  // tag text: an empty key is filled, and a filled one gives the kept text
+  // and kind at once, without the tag being read again.
+  bool AppendKeptTag(const char16_t* tag, HtmlTagKey& key);
   // A closing tag: moves `current` to its parent when the tag closes exactly
   // `current` (the host's comparison ignoring case); otherwise nothing.
   void CloseTag(std::u16string_view closingTag);
@@ -246,6 +263,8 @@ class CHtmlTagTree {
   size_t m_emptyElements = 0;
   bool m_tidied = false;
   bool m_heldZero = false;
+  // Counts the Clears, so that a key filled before one is not taken.
+  uint64_t m_generation = 0;
   std::vector<std::unique_ptr<HtmlTagNode, LargeBlockFree>> m_nodeBlocks;
   size_t m_nodesUsed = 0;      // in the last block
   size_t m_nodeCapacity = 0;   // of the last block

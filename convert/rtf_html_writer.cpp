@@ -120,6 +120,19 @@ int32_t CRtfHtmlWriter::WriteText(const char16_t* text) {
   return WritePiece(text);
 }
 
+int32_t CRtfHtmlWriter::WriteKeptTag(const char16_t* tag, HtmlTagKey& key) {
+  if (typeid(*this) != typeid(CRtfHtmlWriter)) return WriteText(tag);
+  FlushPendingBytes();
+  if (m_failed) return 0;
+  if (tag == nullptr || tag[0] == 0) return 1;
+  if (!FlushRun()) return 0;
+  if (!tree.AppendKeptTag(tag, key)) {
+    m_failed = true;
+    return 0;
+  }
+  return 1;
+}
+
 int32_t CRtfHtmlWriter::WritePiece(const char16_t* text) {
   const char16_t* end = text;
   while (*end != 0 && *end != u'<') ++end;

@@ -43,6 +43,9 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
   // a run of text goes in as one piece); 0 (and from then on always 0, with
   // no result at the end) when memory ran out.
   int32_t WriteText(const char16_t* text) override;
+  // The tag goes into the tree with its key, so that a tag made again costs
+  // no reading of its text (a class derived from this one gets WriteText).
+  int32_t WriteKeptTag(const char16_t* tag, HtmlTagKey& key) override;
   // Tabs, dashes and line breaks stand for one character of the RTF text:
   // they are counted, and written only inside the range.
   int32_t WriteCountedText(const char16_t* text) override;

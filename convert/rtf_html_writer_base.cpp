@@ -393,6 +393,8 @@ int32_t CRtfHtmlWriterBase::BeforeChar() {
 
 int32_t CRtfHtmlWriterBase::WriteMarkup(const char16_t* text) { return WriteText(text); }
 
+int32_t CRtfHtmlWriterBase::WriteKeptTag(const char16_t* tag, HtmlTagKey&) { return WriteText(tag); }
+
 int32_t CRtfHtmlWriterBase::OnPictureData(const char*, int32_t, int64_t) { return 1; }
 
 // ---- The writer's own operations ----------------------------------------------
@@ -830,28 +832,37 @@ void CRtfHtmlWriterBase::WriteFontChange() {
   }
 }
 
-const std::u16string* CRtfHtmlWriterBase::KnownFontTag() const {
+CRtfHtmlWriterBase::FontTag* CRtfHtmlWriterBase::KnownFontTag() {
   const char16_t* face = chars.face[0] != 0 ? chars.face : defaultFace;
-  for (const FontTag& known : m_fontTags)
+  for (FontTag& known : m_fontTags)
     if (known.face == face && known.halfPoints == chars.halfPoints && known.color == chars.color &&
         known.background == chars.background)
-      return &known.tag;
+      return &known;
   return nullptr;
 }
 
-void CRtfHtmlWriterBase::KeepFontTag() {
+CRtfHtmlWriterBase::FontTag* CRtfHtmlWriterBase::KeepFontTag() {
   FontTag& slot = m_fontTags[m_nextFontTag];
   m_nextFontTag = (m_nextFontTag + 1) % m_fontTags.size();
   slot.face = nullptr;
+  slot.key = HtmlTagKey{};
   try {
     slot.tag = m_tag;
   } catch (const std::bad_alloc&) {
-    return;  // not kept
+    return nullptr;  // not kept
   }
   slot.face = chars.face[0] != 0 ? chars.face : defaultFace;
   slot.halfPoints = chars.halfPoints;
   slot.color = chars.color;
   slot.background = chars.background;
+  return &slot;
+}
+
+void CRtfHtmlWriterBase::WriteNewFontTag(FontTag* kept) {
+  if (kept != nullptr)
+    WriteKeptTag(kept->tag.c_str(), kept->key);
+  else
+    WriteText(m_tag.c_str());
 }
 
 void CRtfHtmlWriterBase::WriteFontTag() {
@@ -859,8 +870,8 @@ void CRtfHtmlWriterBase::WriteFontTag() {
     WriteStyledFontTag();
     return;
   }
-  if (const std::u16string* known = KnownFontTag()) {
-    WriteText(known->c_str());
+  if (FontTag* known = KnownFontTag()) {
+    WriteKeptTag(known->tag.c_str(), known->key);
     CommitCharFormat();
     OpenStyleTags();
     return;
@@ -870,16 +881,15 @@ void CRtfHtmlWriterBase::WriteFontTag() {
   m_tag.append(u"\" color=\"");
   AppendHex6(m_tag, static_cast<uint32_t>(chars.color));
   m_tag.append(u"\"  >");
-  KeepFontTag();
-  WriteText(m_tag.c_str());
+  WriteNewFontTag(KeepFontTag());
   CommitCharFormat();
   OpenStyleTags();
 }
 
 void CRtfHtmlWriterBase::WriteStyledFontTag() {
-  const std::u16string* known = chars.link == 0 ? KnownFontTag() : nullptr;
+  FontTag* known = chars.link == 0 ? KnownFontTag() : nullptr;
   if (known != nullptr) {
-    WriteText(known->c_str());
+    WriteKeptTag(known->tag.c_str(), known->key);
     CommitCharFormat();
     OpenStyleTags();
     return;
@@ -904,8 +914,7 @@ void CRtfHtmlWriterBase::WriteStyledFontTag() {
     m_tag.append(u";");
   }
   m_tag.append(u"\">");
-  if (chars.link == 0) KeepFontTag();
-  WriteText(m_tag.c_str());
+  WriteNewFontTag(chars.link == 0 ? KeepFontTag() : nullptr);
   CommitCharFormat();
   OpenStyleTags();
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "convert/html_control_words.h"
+#include "convert/html_tag_tree.h"
 #include "foundation/dyn_array.h"
 #include "foundation/linked_list.h"
 #include "foundation/plain_string.h"
@@ -146,6 +147,11 @@ class CRtfHtmlWriterBase : public IRtfSink {
   // Where every piece of markup and text goes: one tag or one text a call.
   // 1 when written (or deliberately not), 0 when it could not be.
   virtual int32_t WriteText(const char16_t* text) = 0;
+  // An opening tag the writer makes again and again (a font tag kept for
+  // its format), with the key kept beside the writer's copy of it: what
+  // WriteText(tag) does. A class that collects the markup in a tag tree
+  // hands the key over with the tag.
+  virtual int32_t WriteKeptTag(const char16_t* tag, HtmlTagKey& key);
   virtual void CloseOpenParagraph();
   // 1 when the text was written or skipped, 3 when WriteText failed.
   virtual int32_t WriteCountedText(const char16_t* text);
@@ -257,10 +263,13 @@ class CRtfHtmlWriterBase : public IRtfSink {
   // Whether the font tag, or only the style tags, would be written anew.
   bool FontDiffers();
   bool StyleDiffers() const;
+  struct FontTag;
   // The font tag made before for the pending format (links aside), or null.
-  const std::u16string* KnownFontTag() const;
-  // Keeps the font tag in m_tag for the pending format.
-  void KeepFontTag();
+  FontTag* KnownFontTag();
+  // Keeps the font tag in m_tag for the pending format (null: not kept).
+  FontTag* KeepFontTag();
+  // Writes the font tag in m_tag, through its kept copy when there is one.
+  void WriteNewFontTag(FontTag* kept);
   int32_t UnicodeFallbackCount() const;
   void SetUnicodeFallbackCount(int32_t count);
 
@@ -294,6 +303,7 @@ class CRtfHtmlWriterBase : public IRtfSink {
     int32_t color = 0;
     int32_t background = 0;
     std::u16string tag;
+    HtmlTagKey key;
   };
   std::array<FontTag, 8> m_fontTags;
   size_t m_nextFontTag = 0;

@@ -554,6 +554,44 @@ TEST(TagTree, TidyingLeavesTheTreeOpenForMorePieces) {
   EXPECT_EQ(Serialised(tree), "<div><b>xy</b>zw<i>v</i></div>");
 }
 
+TEST(TagTree, KeptTagsBuildTheTreeTheirTextsBuild) {
+  // Opening and empty tags through their keys, the rest as markup: the
+  // same tree as every piece as markup, with each key filled once.
+  const std::u16string kept[] = {u"<font face=\"Arial\" color=\"000000\"  >", u"<font Style=\"x\">", u"<br />"};
+  const int order[] = {0, -1, 2, -1, 1, -2, 0, -1, -2, 1, 2, -2, 0, -1};
+  CHtmlTagTree byKey, byMarkup;
+  HtmlTagKey keys[3];
+  HtmlTextId first[3] = {kHtmlNoText, kHtmlNoText, kHtmlNoText};
+  for (int i : order) {
+    const char16_t* piece = i == -1 ? u"text" : i == -2 ? u"</font>" : kept[i].c_str();
+    ASSERT_TRUE(byMarkup.AppendMarkup(piece));
+    if (i < 0) {
+      ASSERT_TRUE(byKey.AppendMarkup(piece));
+      continue;
+    }
+    ASSERT_TRUE(byKey.AppendKeptTag(piece, keys[i]));
+    if (first[i] == kHtmlNoText) first[i] = keys[i].text;
+    EXPECT_EQ(keys[i].text, first[i]);
+    EXPECT_EQ(keys[i].kind, i == 2 ? kHtmlTagEmpty : kHtmlTagElement);
+  }
+  for (CHtmlTagTree* tree : {&byKey, &byMarkup}) {
+    tree->RemoveEmptyElements(tree->Root());
+    tree->MergeSiblings(tree->Root());
+  }
+  EXPECT_EQ(Serialised(byKey), Serialised(byMarkup));
+  EXPECT_EQ(byKey.SerialisedLength(byKey.Root()), byMarkup.SerialisedLength(byMarkup.Root()));
+  // A key filled before a Clear, or by another tree, is filled again.
+  byKey.Clear();
+  CHtmlTagTree other;
+  for (CHtmlTagTree* tree : {&byKey, &other}) {
+    ASSERT_TRUE(tree->AppendMarkup(u"<div>"));
+    ASSERT_TRUE(tree->AppendKeptTag(kept[1].c_str(), keys[1]));
+    ASSERT_TRUE(tree->AppendText(u"a"));
+    EXPECT_EQ(Serialised(*tree), "<div><font Style=\"x\">a</font></div>");
+    EXPECT_EQ(keys[1].tree, tree);
+  }
+}
+
 TEST(TagTree, ALargeTreeFillsManyBlocks) {
   // Past the first blocks of nodes and texts, which grow to large ones.
   CHtmlTagTree tree;
