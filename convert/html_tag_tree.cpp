@@ -670,26 +670,21 @@ HtmlTextId CHtmlTagTree::NormalisedTag(HtmlTextId tag) {
   return normal;
 }
 
-void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
-  HtmlTagNode* c = parent->firstChild;
+void CHtmlTagTree::MergeFollowing(HtmlTagNode* c) {
   // The last child of c, once a merge has needed it.
   HtmlTagNode* cLast = nullptr;
   bool cLastKnown = false;
-  while (c != nullptr && c->nextSibling != nullptr) {
+  for (;;) {
     HtmlTagNode* n = c->nextSibling;
-    HtmlTextId merged = kHtmlNoText;
-    if (c->kind == kHtmlTagElement && n->kind == kHtmlTagElement) merged = MergedTag(c, n);
-    if (merged == kHtmlNoText) {
-      c = n;
-      cLastKnown = false;
-      continue;
-    }
+    if (n == nullptr || c->kind != kHtmlTagElement || n->kind != kHtmlTagElement) return;
+    const HtmlTextId merged = MergedTag(c, n);
+    if (merged == kHtmlNoText) return;
     if (SameNoCase(TagName(Text(c)), u"div")) {
-      // Paragraphs stay apart; only their tags are tidied.
+      // Paragraphs stay apart; only their tags are tidied. n is compared
+      // with its own next sibling by its normalised tag when the walk
+      // reaches it.
       for (HtmlTagNode* d : {c, n}) d->text = NormalisedTag(d->text);
-      c = n;
-      cLastKnown = false;
-      continue;
+      return;
     }
     c->text = merged;
     if (n->firstChild != nullptr) {
@@ -710,7 +705,7 @@ void CHtmlTagTree::MergeChildren(HtmlTagNode* parent) {
       cLastKnown = true;
     }
     c->nextSibling = n->nextSibling;
-    if (m_current == n) m_current = n->nextSibling != nullptr ? n->nextSibling : parent;
+    if (m_current == n) m_current = n->nextSibling != nullptr ? n->nextSibling : c->parent;
     *n = HtmlTagNode{n->kind, n->text, nullptr, nullptr, nullptr};
     // c is compared again with its new next sibling.
   }
@@ -720,15 +715,18 @@ void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
   if (node == nullptr) return;
   m_lengthKnown = false;
   try {
-    // Pre-order through the parent links: a node's own children are merged
-    // before the walk goes down into them, so merged children are seen there.
-    // A node's text is final when the walk reaches it (its parent merged
-    // first), so what Serialise will write is counted on the way.
+    // Pre-order through the parent links. Each node below node is merged
+    // with the siblings after it when the walk reaches it, before the walk
+    // goes down into it: the pairs of a list of siblings are taken from
+    // the left as one sweep of the list would take them, and a node's
+    // children, its own and those it merged, are all in place when the
+    // walk enters them. A node's text is final then too, so what Serialise
+    // will write is counted on the way, in the one walk over the tree.
     size_t length = 0;
     HtmlTagNode* cur = node;
     for (;;) {
-      MergeChildren(cur);
       if (cur != node) {
+        MergeFollowing(cur);
         const std::u16string_view text = Text(cur);
         length += text.size();
         if (cur->kind == kHtmlTagElement) length += TagName(text).size() + 3;

@@ -229,7 +229,9 @@ class CHtmlTagTree {
   // The tag text kept once for all its nodes.
   HtmlTextId TagText(std::u16string_view tag);
   void RemoveEmptyChildren(HtmlTagNode* parent);
-  void MergeChildren(HtmlTagNode* parent);
+  // Merges c with the siblings after it, as long as they merge; a pair of
+  // div elements only has its tags normalised.
+  void MergeFollowing(HtmlTagNode* c);
   // The merged tag of two element tags (kept with the tag texts), or
   // kHtmlNoText when they do not merge.
   HtmlTextId MergedTag(const HtmlTagNode* a, const HtmlTagNode* b);
