@@ -83,9 +83,9 @@ int32_t CRtfHtmlWriter::OnTextRun(const uint8_t* bytes, int32_t count) {
     if (i == count || !TakesRestOfRun(count - i)) continue;
     try {
       const uint8_t* rest = bytes + i;
-      const size_t done = AppendEscapedBytes(rest, static_cast<size_t>(count - i), m_run);
-      for (size_t k = 0; k < done; ++k)
-        if (rest[k] != 13 && rest[k] != 10 && rest[k] != 0) ++position;
+      size_t characters = 0;
+      const size_t done = AppendEscapedBytes(rest, static_cast<size_t>(count - i), m_run, characters);
+      position += static_cast<uint32_t>(characters);
       i += static_cast<int32_t>(done);
     } catch (const std::bad_alloc&) {
       m_failed = true;

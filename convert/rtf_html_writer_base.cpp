@@ -1,5 +1,6 @@
 #include "convert/rtf_html_writer_base.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -504,7 +505,8 @@ int32_t CRtfHtmlWriterBase::WriteChar(int32_t ch) {
   return WriteText(text);
 }
 
-size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, std::u16string& out) {
+size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, std::u16string& out,
+                                              size_t& characters) {
   // The forms of the bytes, as WriteChar writes them: entities, "&#N;" for
   // the other bytes above 127, the host's character for the ASCII ones.
   // CR and LF write nothing; a blank alternates with "&nbsp;".
@@ -516,6 +518,13 @@ size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, st
                         u';'};
     return forms;
   }();
+  // The printable ASCII bytes that are neither blanks nor markup
+  // characters: each is its host character, the usual byte of a text.
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x21; b < 0x7F; ++b) plain[b] = b != '"' && b != '&' && b != '<' && b != '>';
+    return plain;
+  }();
   HostCharOfAscii(0);  // makes the table of ASCII characters
   // The forms are put together here and appended a block at a time.
   static constexpr size_t kBlock = 256;
@@ -523,12 +532,34 @@ size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, st
   char16_t block[kBlock];
   size_t used = 0;
   size_t i = 0;
-  for (; i < n; ++i) {
+  size_t dropped = 0;  // zeros and line ends
+  while (i < n) {
     if (used > kBlock - kLongestForm) {
       out.append(block, used);
       used = 0;
     }
-    const uint8_t b = bytes[i];
+    uint8_t b = bytes[i];
+    if (kPlain[b]) {
+      // A run of plain bytes, as far as the block has room.
+      const size_t room = std::min(n - i, kBlock - used);
+      const size_t stop = i + room;
+      char16_t c = m_asciiChars[b];
+      for (;;) {
+        if (c == u'<') {
+          // WriteChar would make it a piece of markup.
+          out.append(block, used);
+          characters = i - dropped;
+          return i;
+        }
+        block[used++] = c;
+        if (++i == stop) break;
+        b = bytes[i];
+        if (!kPlain[b]) break;
+        c = m_asciiChars[b];
+      }
+      spaceRun = 0;
+      continue;
+    }
     if (b == ' ') {
       if ((spaceRun & 1) != 0) {
         std::char_traits<char16_t>::copy(block + used, u"&nbsp;", 6);
@@ -537,11 +568,18 @@ size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, st
         block[used++] = u' ';
       }
       spaceRun = SaturatedIncrement(spaceRun);
+      ++i;
       continue;
     }
-    if (b == 0) continue;  // dropped, as WriteChar drops it
+    if (b == 0) {  // dropped, as WriteChar drops it
+      ++dropped;
+      ++i;
+      continue;
+    }
     if (b == 10 || b == 13) {
       spaceRun = 0;
+      ++dropped;
+      ++i;
       continue;
     }
     if (const char16_t* entity = EntityOf(b)) {
@@ -555,8 +593,10 @@ size_t CRtfHtmlWriterBase::AppendEscapedBytes(const uint8_t* bytes, size_t n, st
       block[used++] = c;
     }
     spaceRun = 0;
+    ++i;
   }
   out.append(block, used);
+  characters = i - dropped;
   return i;
 }
 

@@ -177,10 +177,11 @@ class CRtfHtmlWriterBase : public IRtfSink {
   // Appends to out the written form of the bytes, as WriteChar would give
   // them one by one, and answers how many were done: all of them, or up to
   // the first whose form would be markup (an ASCII byte that the host's
-  // code page makes a "<"). Only for bytes that are written as they come:
-  // no fallback to drop, no bytes collected for a conversion. Throws
-  // std::bad_alloc.
-  size_t AppendEscapedBytes(const uint8_t* bytes, size_t n, std::u16string& out);
+  // code page makes a "<"); characters: how many of those done are
+  // characters of the text (neither zeros nor line ends). Only for bytes
+  // that are written as they come: no fallback to drop, no bytes collected
+  // for a conversion. Throws std::bad_alloc.
+  size_t AppendEscapedBytes(const uint8_t* bytes, size_t n, std::u16string& out, size_t& characters);
   // A character from a conversion or a \u: 1 to 127 as a text byte, others
   // as themselves; 0 is never written.
   int32_t WriteConvertedChar(char16_t ch);

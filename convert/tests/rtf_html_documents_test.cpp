@@ -84,6 +84,13 @@ TEST(RtfHtmlDocuments, TextRunsGiveTheHtmlOfTextByteByByte) {
   std::string longText(20000, 'a');
   for (size_t i = 0; i < longText.size(); i += 7) longText[i] = ' ';
   texts.push_back(std::string(kHead) + longText + "}");
+  // Every byte that stands for itself in RTF text, zeros and line ends
+  // among them, in runs longer than the writer's blocks.
+  std::string everyByte;
+  for (int round = 0; round < 3; ++round)
+    for (int b = 0; b < 256; ++b)
+      if (b != '\\' && b != '{' && b != '}') everyByte.append(round == 1 ? 3 : 1, static_cast<char>(b));
+  texts.push_back(std::string(kHead) + everyByte + std::string(700, 'p') + "}");
   for (const std::string& rtf : texts) {
     for (int ansi = 0; ansi < 2; ++ansi) {
       CRtfHtmlWriter runs;
