@@ -784,9 +784,9 @@ void CRtfHtmlWriterBase::AddTabStop(int32_t twips) {
 // ---- Markup ----------------------------------------------------------------
 
 void CRtfHtmlWriterBase::OpenParagraph() {
-  if (para.listItemOpen != 0) WriteText(u"<li>");
+  if (para.listItemOpen != 0) WriteKeptTag(u"<li>", m_styleKeys[kKeyLi]);
   if (para.alignment == kHtmlAlignNone && para.leftSet == 0 && para.rightSet == 0 && para.firstSet == 0) {
-    WriteText(u"<div>");
+    WriteKeptTag(u"<div>", m_styleKeys[kKeyDiv]);
   } else {
     const char16_t* align = u"";
     switch (para.alignment) {
@@ -982,12 +982,12 @@ void CRtfHtmlWriterBase::CommitCharFormat() {
 }
 
 void CRtfHtmlWriterBase::OpenStyleTags() {
-  if (chars.wBold != 0) WriteText(u"<b>");
-  if (chars.wUnderline != 0) WriteText(u"<u>");
-  if (chars.wItalic != 0) WriteText(u"<i>");
-  if (chars.wStrike != 0) WriteText(u"<s>");
-  if (chars.wVertical == 1) WriteText(u"<sup>");
-  else if (chars.wVertical == 2) WriteText(u"<sub>");
+  if (chars.wBold != 0) WriteKeptTag(u"<b>", m_styleKeys[kKeyB]);
+  if (chars.wUnderline != 0) WriteKeptTag(u"<u>", m_styleKeys[kKeyU]);
+  if (chars.wItalic != 0) WriteKeptTag(u"<i>", m_styleKeys[kKeyI]);
+  if (chars.wStrike != 0) WriteKeptTag(u"<s>", m_styleKeys[kKeyS]);
+  if (chars.wVertical == 1) WriteKeptTag(u"<sup>", m_styleKeys[kKeySup]);
+  else if (chars.wVertical == 2) WriteKeptTag(u"<sub>", m_styleKeys[kKeySub]);
 }
 
 void CRtfHtmlWriterBase::CloseStyleTags() {

@@ -308,6 +308,9 @@ class CRtfHtmlWriterBase : public IRtfSink {
   };
   std::array<FontTag, 8> m_fontTags;
   size_t m_nextFontTag = 0;
+  // The keys of the fixed tags of paragraphs and styles.
+  enum StyleKey { kKeyDiv, kKeyLi, kKeyB, kKeyU, kKeyI, kKeyS, kKeySup, kKeySub, kStyleKeys };
+  std::array<HtmlTagKey, kStyleKeys> m_styleKeys{};
 };
 
 }  // namespace vl
