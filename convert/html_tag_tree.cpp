@@ -494,16 +494,6 @@ void CHtmlTagTree::FindCurrentLast() {
 
 // ---- Tag texts -----------------------------------------------------------------
 
-std::u16string_view CHtmlTagTree::TagName(std::u16string_view tag) {
-  size_t blank = tag.find(u' ');
-  if (blank != std::u16string_view::npos && blank != 0)
-    tag = tag.substr(0, blank);
-  else if (!tag.empty())
-    tag.remove_suffix(1);
-  if (!tag.empty()) tag.remove_prefix(1);
-  return tag;
-}
-
 CPlainString CHtmlTagTree::CloseTagOf(std::u16string_view tag) {
   std::u16string_view name = TagName(tag);
   CPlainString out;

@@ -133,7 +133,16 @@ class CHtmlTagTree {
   // is not its first character), else the text without its last character,
   // and in both cases without its first character ("<font face=..>" gives
   // "font", "<div>" gives "div").
-  static std::u16string_view TagName(std::u16string_view tag);
+  // Asked for every element as the tree is tidied, serialised and closed,
+  // so it is made here.
+  static std::u16string_view TagName(std::u16string_view tag) {
+    const size_t n = tag.size();
+    if (n != 0 && tag[0] != u' ') {
+      for (size_t i = 1; i < n; ++i)
+        if (tag[i] == u' ') return tag.substr(1, i - 1);
+    }
+    return n >= 2 ? tag.substr(1, n - 2) : std::u16string_view();
+  }
   // "</" + TagName(tag) + ">".
   static CPlainString CloseTagOf(std::u16string_view tag);
   // Whether the tags a and b may merge: the same name (not "li"), and every

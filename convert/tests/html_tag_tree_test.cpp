@@ -128,6 +128,9 @@ TEST(TagTree, TagNameAndClosingTag) {
   const NameCase cases[] = {
       {"<font face=\"Arial\" >", "font"}, {"<div>", "div"}, {"<br />", "br"},
       {"<A HREF=\"x\"  Style=\"y\">", "A"}, {"<>", ""}, {"", ""},
+      // A blank first, no blank, a blank right after the first character,
+      // a single character.
+      {" <b x>", "<b x"}, {"<abc", "ab"}, {"< b>", ""}, {"<", ""}, {"<b", ""},
   };
   for (const NameCase& c : cases) {
     std::u16string tag = Wide(c.tag);
