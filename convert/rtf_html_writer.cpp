@@ -78,20 +78,25 @@ int32_t CRtfHtmlWriter::OnTextRun(const uint8_t* bytes, int32_t count) {
   while (i < count) {
     const uint8_t b = bytes[i];
     if (b != 13 && b != 10) BeforeChar();
+    // Once the byte has opened what it needs, it and the bytes after it
+    // need nothing more: they are escaped together.
+    if (TakesRestOfRun(count - i)) {
+      size_t done = 0;
+      try {
+        size_t characters = 0;
+        done = AppendEscapedBytes(bytes + i, static_cast<size_t>(count - i), m_run, characters);
+        position += static_cast<uint32_t>(characters);
+      } catch (const std::bad_alloc&) {
+        m_failed = true;
+        return i;
+      }
+      i += static_cast<int32_t>(done);
+      if (m_run.size() >= kRunFlush && !FlushRun()) return i;
+      // Done up to a byte that is written as markup, which goes on its own.
+      if (done > 0) continue;
+    }
     if (OnChar(b) == 0) return i;
     ++i;
-    if (i == count || !TakesRestOfRun(count - i)) continue;
-    try {
-      const uint8_t* rest = bytes + i;
-      size_t characters = 0;
-      const size_t done = AppendEscapedBytes(rest, static_cast<size_t>(count - i), m_run, characters);
-      position += static_cast<uint32_t>(characters);
-      i += static_cast<int32_t>(done);
-    } catch (const std::bad_alloc&) {
-      m_failed = true;
-      return i;
-    }
-    if (m_run.size() >= kRunFlush && !FlushRun()) return i;
   }
   return count;
 }

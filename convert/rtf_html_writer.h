@@ -31,8 +31,8 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
   // words itself.)
   int32_t OnControlWord(const char* name, int32_t parameter, int32_t hasParameter) override;
   // A run of text: once the first byte has opened what it needs (paragraph,
-  // tabs, format), the bytes that follow need nothing more and are escaped
-  // together into the waiting text. A class derived from this one keeps its
+  // tabs, format), it and the bytes that follow need nothing more and are
+  // escaped together into the waiting text. A class derived from this one keeps its
   // own per-character operations: it gets the run byte by byte.
   int32_t OnTextRun(const uint8_t* bytes, int32_t count) override;
   // Closes the last paragraph, tidies and serialises the tag tree and takes
