@@ -13,10 +13,16 @@ namespace {
 
 // The texts that stand for one character of the RTF text.
 bool IsCountedText(const char16_t* text) {
-  // Each of them starts with "&" or "<": other texts need no comparison.
+  // Each of them starts with "&" or "<": other texts need no comparison;
+  // the second character, as the comparison ignoring case sees it, picks
+  // the ones to compare with.
   if (text[0] != u'&' && text[0] != u'<') return false;
-  return StrICmp(text, u"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;") == 0 ||
-         StrICmp(text, u"&#151;") == 0 || StrICmp(text, u"&#150;") == 0 || StrICmp(text, u"<br />") == 0;
+  switch (ToLower(text[1])) {
+    case u'n': return StrICmp(text, u"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;") == 0;
+    case u'#': return StrICmp(text, u"&#151;") == 0 || StrICmp(text, u"&#150;") == 0;
+    case u'b': return StrICmp(text, u"<br />") == 0;
+    default: return false;
+  }
 }
 
 }  // namespace
