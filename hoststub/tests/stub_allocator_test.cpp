@@ -88,14 +88,18 @@ TEST_F(StubAllocatorTest, FreshCapacityIsFilledUnlessTheFillIsOff) {
     EXPECT_EQ(bytes[1], 0);
     EXPECT_EQ(bytes[64], 0);
     EXPECT_EQ(bytes[65], 0);
-    if (fill) EXPECT_TRUE(filled(data, 2, 64));
+    if (fill) {
+      EXPECT_TRUE(filled(data, 2, 64));
+    }
     std::memset(data, 'a', 64);
     ASSERT_EQ(alloc_.Reallocate(&data, 4096), 0u);
     bytes = static_cast<uint8_t*>(data);
     EXPECT_EQ(bytes[63], 'a');
     EXPECT_EQ(bytes[4096], 0);
     EXPECT_EQ(bytes[4097], 0);
-    if (fill) EXPECT_TRUE(filled(data, 64, 4096));
+    if (fill) {
+      EXPECT_TRUE(filled(data, 64, 4096));
+    }
     alloc_.Free(data);
   }
   alloc_.Reset();
