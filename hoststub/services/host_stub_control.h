@@ -58,6 +58,12 @@ class IHostStubControl {
   // after Resets, 1 brings them back.
   virtual void UseStandardModules(uint32_t on) = 0;
 
+  // Whether the allocator fills fresh buffer memory with its fill byte (on
+  // at start and after every Reset; it shows a reader of unwritten memory).
+  // A caller whose buffers are written whole before they are read turns it
+  // off and saves a pass over every buffer.
+  virtual void SetAllocatorFill(bool on) = 0;
+
  protected:
   ~IHostStubControl() = default;
 };

@@ -59,6 +59,7 @@ class StubAllocator final : public hostabi::IHostAllocator {
   // Whether fresh capacity is filled with kFillByte (else it is left as
   // the heap gave it).
   void SetFillFresh(bool on) { fillFresh_.store(on); }
+  bool FillsFresh() const { return fillFresh_.load(); }
   // The nth allocate or reallocate call from now (1: the next one) answers
   // `error` and changes nothing; with `persistent` every later call fails too.
   void FailNthCall(uint64_t nth, uint32_t error, bool persistent = false);

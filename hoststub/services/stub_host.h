@@ -59,6 +59,7 @@ class StubHost final : public IHostStubControl {
   size_t ModuleRequestCount() override;
   ModuleRequestRecord ModuleRequest(size_t index) override;
   void UseStandardModules(uint32_t on) override;
+  void SetAllocatorFill(bool on) override { allocator_.SetFillFresh(on); }
 
  private:
   void InstallStandardModules();

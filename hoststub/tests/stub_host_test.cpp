@@ -56,9 +56,12 @@ TEST(StubHostTest, AnswersCanBeReplacedAndReset) {
   EXPECT_EQ(host.Execution(hostabi::kHostGetService, 13), 0u);
   host.SetVersionedServiceVersion(1);
   EXPECT_EQ(host.VersionedService().Version(), 1u);
+  host.SetAllocatorFill(false);
+  EXPECT_FALSE(host.Allocator().FillsFresh());
   host.Reset();
   EXPECT_EQ(host.Execution(hostabi::kHostGetService, 8), host.DefaultService(8));
   EXPECT_EQ(host.VersionedService().Version(), 2u);
+  EXPECT_TRUE(host.Allocator().FillsFresh());
   EXPECT_EQ(host.EntryCallCount(), 1u);
 }
 

@@ -336,6 +336,7 @@ class Job {
     if (!session_.component) return ReportFailure(error);
     auto& control = session_.host->Control();
     if (o_.codePage) control.SetCodePage(o_.codePage);  // the character set stays 0
+    control.SetAllocatorFill(false);  // the component writes every byte it reads back
     if (session_.component->Attach(session_.host->Handle()) != 1)
       return ReportFailure("the component refused the attach");
     int answer = Call(control, input);
