@@ -38,12 +38,6 @@ uint32_t HostCodePage() {
   return strings ? strings->CurrentCodePage(0, 0) : kCp1252;
 }
 
-void AssignOrThrow(CRefString& out, const std::u16string& text) {
-  if (text.empty()) return;
-  if (text.size() >= kRefStringCountLimit / 2) throw std::bad_alloc();
-  if (out.Assign(text.data(), static_cast<int32_t>(text.size())) != 0) throw std::bad_alloc();
-}
-
 // The code page an HTML value is read in and, when asked, the one its RTF
 // is written in: the component object answers both; without one, the
 // character set's page and -1.
@@ -206,7 +200,8 @@ CRefString TextToHtml(IComponentObject*, int32_t charset, std::u16string_view te
   CRefString result;
   if (text.empty()) return result;
   const int32_t cs = ConversionCharset(charset);
-  std::u16string html;
+  // Written straight into the result: most texts grow by a little.
+  CRefStringAppender html(result, text.size() + text.size() / 8 + 16);
   if (cs == 0) {
     const uint32_t page = HostCodePage();
     EncodeTextAsHtml(text, page == kCp1252 ? HtmlHighChars::kCp1252Entities : HtmlHighChars::kNumeric,
@@ -214,7 +209,7 @@ CRefString TextToHtml(IComponentObject*, int32_t charset, std::u16string_view te
   } else {
     EncodeTextAsHtml(text, HtmlHighChars::kKeepHoldable, CharsetToCodePage(cs), html);
   }
-  AssignOrThrow(result, html);
+  html.Finish();
   return result;
 }
 

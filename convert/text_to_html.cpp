@@ -37,7 +37,17 @@ bool Holds(uint32_t codePage, const char16_t* units, int32_t n) {
   return written > 0 && !usedDefault;
 }
 
-void AppendAscii(std::string_view s, std::u16string& out) { out.append(s.begin(), s.end()); }
+template <class Out>
+void AppendAscii(std::string_view s, Out& out) {
+  out.append(s.begin(), s.end());
+}
+
+template <class Out>
+void AppendReference(uint32_t codePoint, Out& out) {
+  char buffer[16];
+  size_t n = FormatA(buffer, sizeof buffer, "&#%u;", codePoint);
+  AppendAscii({buffer, n}, out);
+}
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -47,10 +57,11 @@ bool IsPlain(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'&
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // One character outside ASCII: `units` are its n UTF-16 units.
+template <class Out>
 void AppendHighChar(char32_t c, const char16_t* units, int32_t n, HtmlHighChars mode,
-                    uint32_t codePage, std::u16string& out) {
+                    uint32_t codePage, Out& out) {
   if (c == kReplacementChar && n == 1 && units[0] != kReplacementChar) {
-    AppendCharacterReference(c, out);  // a lone surrogate
+    AppendReference(c, out);  // a lone surrogate
     return;
   }
   switch (mode) {
@@ -71,7 +82,7 @@ void AppendHighChar(char32_t c, const char16_t* units, int32_t n, HtmlHighChars 
     case HtmlHighChars::kNumeric:
       break;
   }
-  AppendCharacterReference(c, out);
+  AppendReference(c, out);
 }
 
 }  // namespace
@@ -117,14 +128,13 @@ HtmlByteText HtmlEntityOfByte(uint8_t byte, bool lineBreaks) {
   return t;
 }
 
-void AppendCharacterReference(uint32_t codePoint, std::u16string& out) {
-  char buffer[16];
-  size_t n = FormatA(buffer, sizeof buffer, "&#%u;", codePoint);
-  AppendAscii({buffer, n}, out);
-}
+void AppendCharacterReference(uint32_t codePoint, std::u16string& out) { AppendReference(codePoint, out); }
 
-void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t codePage,
-                      std::u16string& out) {
+
+namespace {
+
+template <class Out>
+void EncodeInto(std::u16string_view text, HtmlHighChars mode, uint32_t codePage, Out& out) {
   uint32_t blanks = 0;  // blanks of the current run so far
   const size_t size = text.size();
   for (size_t i = 0; i < size; ++i) {
@@ -164,6 +174,18 @@ void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t cod
     AppendHighChar(codePoint, text.data() + i, units, mode, codePage, out);
     i += static_cast<size_t>(units - 1);
   }
+}
+
+}  // namespace
+
+void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t codePage,
+                      std::u16string& out) {
+  EncodeInto(text, mode, codePage, out);
+}
+
+void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t codePage,
+                      CRefStringAppender& out) {
+  EncodeInto(text, mode, codePage, out);
 }
 
 }  // namespace vl

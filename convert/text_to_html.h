@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ref_string_appender.h"
+
 namespace vl {
 
 // The HTML text of one byte, at most 8 characters.
@@ -46,6 +48,9 @@ enum class HtmlHighChars {
 // the other control characters. Throws std::bad_alloc when memory runs out.
 void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t codePage,
                       std::u16string& out);
+// The same into a host string of its own, grown in place.
+void EncodeTextAsHtml(std::u16string_view text, HtmlHighChars mode, uint32_t codePage,
+                      CRefStringAppender& out);
 
 // Appends "&#N;" with the code point to out.
 void AppendCharacterReference(uint32_t codePoint, std::u16string& out);
