@@ -4,6 +4,7 @@
 // HtmlToText gives, error included.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,8 +68,10 @@ Outcome Composition(ConversionCall& call, const std::u16string& rtf) {
 
 TEST(RtfToTextDirect, GivesWhatTheHtmlReadBackGives) {
   int compared = 0;
+  int tagTreeText = 0;
   int fromTree = 0;
   int bytes = 0;
+  int declined[5] = {};
   for (const std::string& rtf : Documents()) {
     const std::u16string wide = Widened1252(rtf);
     for (int32_t textMode : {0, 1}) {
@@ -82,8 +85,11 @@ TEST(RtfToTextDirect, GivesWhatTheHtmlReadBackGives) {
       direct.SetTextMode(textMode);
       CRefString text;
       RtfTextReading reading = RtfTextReading::kNone;
-      ASSERT_EQ(RtfToTextDirect(direct.Object(), wide, text, &reading), RtfTextFallback::kNone)
+      TagTreeTextDecline why = TagTreeTextDecline::kNone;
+      ASSERT_EQ(RtfToTextDirect(direct.Object(), wide, text, &reading, &why), RtfTextFallback::kNone)
           << rtf.substr(0, 120);
+      ++declined[static_cast<int>(why)];
+      tagTreeText += reading == RtfTextReading::kTagTreeText;
       fromTree += reading == RtfTextReading::kTree;
       bytes += reading == RtfTextReading::kBytes;
       EXPECT_EQ(Utf8(text), expected.text) << rtf.substr(0, 120);
@@ -93,9 +99,13 @@ TEST(RtfToTextDirect, GivesWhatTheHtmlReadBackGives) {
     }
   }
   EXPECT_GT(compared, 40);
-  // Every document that has HTML is read from the tag tree, none as bytes.
+  // Every document that has HTML is read from the tag tree, none as bytes;
+  // most have their text written from it without the parser's tree.
   EXPECT_EQ(bytes, 0);
-  EXPECT_GT(fromTree, compared / 2);
+  EXPECT_GT(tagTreeText, compared / 2);
+  std::printf("%d readings: %d text from the tag tree, %d parser's tree (declined: %d tag, %d tag syntax, "
+              "%d text, %d case transform)\n",
+              compared, tagTreeText, fromTree, declined[1], declined[2], declined[3], declined[4]);
 }
 
 TEST(RtfToTextDirect, PiecesTheTreeReaderDoesNotTakeAreReadAsBytes) {
