@@ -19,7 +19,8 @@ constexpr int32_t kKeepLeadingBlanks = 2;  // the text writer's option
 }  // namespace
 
 RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
-                                RtfTextReading* reading, TagTreeTextDecline* declined) {
+                                RtfTextReading* reading, TagTreeTextDecline* declined,
+                                RtfTextStart start) {
   RtfTextReading unused;
   if (reading == nullptr) reading = &unused;
   *reading = RtfTextReading::kNone;
@@ -44,7 +45,7 @@ RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16stri
     if (length >= kRefStringCountLimit / 2) return RtfTextFallback::kTooLong;
     // An empty HTML text is not read: no text and no error.
     if (length == 0) return RtfTextFallback::kNone;
-    {
+    if (start == RtfTextStart::kTagTreeText) {
       CHtmlTagTreeText writer(*tree, static_cast<uint32_t>(codePage));
       if (writer.Write(text)) {
         *reading = RtfTextReading::kTagTreeText;

@@ -54,12 +54,17 @@ enum class RtfTextReading : int32_t {
   kBytes,        // the HTML's bytes parsed (a tag or text the tree reader does not take)
 };
 
+// Where the direct reading starts: the text writer of the tag tree, or
+// (for tests that hold the tree reader to the composition) the parser's tree.
+enum class RtfTextStart : int32_t { kTagTreeText, kParserTree };
+
 // text := the plain text of the RTF, as RtfToHtml then HtmlToText (with
 // leading blanks kept) give it, and kNone; or, with text untouched, the
 // reason why the composition must make it. *reading (when asked) says how
 // the HTML was read, and *declined (when asked) why the text was not
 // written straight from the tag tree. Throws std::bad_alloc.
 RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
-                                RtfTextReading* reading = nullptr, TagTreeTextDecline* declined = nullptr);
+                                RtfTextReading* reading = nullptr, TagTreeTextDecline* declined = nullptr,
+                                RtfTextStart start = RtfTextStart::kTagTreeText);
 
 }  // namespace vl

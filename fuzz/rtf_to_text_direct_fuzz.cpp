@@ -1,11 +1,16 @@
 // RTF to text read directly against the composition that defines it (the
 // HTML of RtfToHtml read back by HtmlToText): on every input both give the
-// same text and raise the same error. The first byte picks the host's code
+// same text and raise the same error, whether the text is written straight
+// from the tag tree or read from the parser's tree built from it (a
+// document the text writer takes is read both ways). Now and then the
+// target says how often each way was taken and why the text writer
+// declined. The first byte picks the host's code
 // page and character set, its text mode and string mode (0: the HTML is
 // read as UTF-8; 1: in the character set's page); the rest is the RTF,
 // widened as the host hands it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -51,6 +56,45 @@ class Call {
   vl::CComponentObject* object_;
 };
 
+// How the inputs were read, counted for the report.
+struct Readings {
+  uint64_t inputs = 0;
+  uint64_t byReading[4] = {};  // RtfTextReading
+  uint64_t composed = 0;       // left to the composition
+  uint64_t declined[5] = {};   // TagTreeTextDecline
+};
+
+Readings& Counts() {
+  static Readings readings;
+  return readings;
+}
+
+void Report(const Readings& r) {
+  std::fprintf(stderr,
+               "rtf_to_text_direct: %llu inputs: %llu tag-tree text, %llu parser's tree, %llu bytes, %llu no HTML, "
+               "%llu composition; declined: %llu tag, %llu tag syntax, %llu text, %llu case transform\n",
+               static_cast<unsigned long long>(r.inputs),
+               static_cast<unsigned long long>(r.byReading[static_cast<int>(vl::RtfTextReading::kTagTreeText)]),
+               static_cast<unsigned long long>(r.byReading[static_cast<int>(vl::RtfTextReading::kTree)]),
+               static_cast<unsigned long long>(r.byReading[static_cast<int>(vl::RtfTextReading::kBytes)]),
+               static_cast<unsigned long long>(r.byReading[static_cast<int>(vl::RtfTextReading::kNone)] - r.composed),
+               static_cast<unsigned long long>(r.composed), static_cast<unsigned long long>(r.declined[1]),
+               static_cast<unsigned long long>(r.declined[2]), static_cast<unsigned long long>(r.declined[3]),
+               static_cast<unsigned long long>(r.declined[4]));
+}
+
+// The direct reading from `start` gives the composition's text and error.
+void CheckDirect(std::u16string_view rtf, int32_t textMode, int32_t stringMode, const vl::CRefString& expected,
+                 const Call& composed, vl::RtfTextStart start, vl::RtfTextReading* reading,
+                 vl::TagTreeTextDecline* declined, vl::RtfTextFallback* fallback) {
+  Call direct(textMode, stringMode);
+  vl::CRefString got;
+  *fallback = vl::RtfToTextDirect(direct.Object(), rtf, got, reading, declined, start);
+  if (*fallback != vl::RtfTextFallback::kNone) return;
+  if (got.View() != expected.View()) std::abort();
+  if (direct.ErrorLevel() != composed.ErrorLevel() || direct.Error() != composed.Error()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,10 +123,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   value.SetValue(&htmlData);
   vl::CRefString expected = vl::HtmlToText(composed.Object(), value.Record(), -1, true);
 
-  Call direct(textMode, stringMode);
-  vl::CRefString got;
-  if (vl::RtfToTextDirect(direct.Object(), text, got) != vl::RtfTextFallback::kNone) return 0;
-  if (got.View() != expected.View()) std::abort();
-  if (direct.ErrorLevel() != composed.ErrorLevel() || direct.Error() != composed.Error()) std::abort();
+  vl::RtfTextReading reading = vl::RtfTextReading::kNone;
+  vl::TagTreeTextDecline declined = vl::TagTreeTextDecline::kNone;
+  vl::RtfTextFallback fallback = vl::RtfTextFallback::kNone;
+  CheckDirect(text, textMode, stringMode, expected, composed, vl::RtfTextStart::kTagTreeText, &reading, &declined,
+              &fallback);
+  Readings& counts = Counts();
+  ++counts.inputs;
+  ++counts.byReading[static_cast<int>(reading)];
+  counts.composed += fallback != vl::RtfTextFallback::kNone;
+  ++counts.declined[static_cast<int>(declined)];
+  if ((counts.inputs & (counts.inputs - 1)) == 0 && counts.inputs >= 1024) Report(counts);
+  if (reading == vl::RtfTextReading::kTagTreeText) {
+    // The same document from the parser's tree.
+    vl::RtfTextReading treeReading = vl::RtfTextReading::kNone;
+    CheckDirect(text, textMode, stringMode, expected, composed, vl::RtfTextStart::kParserTree, &treeReading,
+                &declined, &fallback);
+  }
   return 0;
 }
