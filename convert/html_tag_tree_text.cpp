@@ -114,11 +114,11 @@ CHtmlTagTreeText::TagInfo CHtmlTagTreeText::Classify(const HtmlTagNode* node) {
   const HtmlTextId id = node->text;
   const bool empty = node->kind == kHtmlTagEmpty;
   if (id == kHtmlNoText) return Analyse({}, empty);
-  // An id names one text, so one kind of node: elements and empty tags
-  // never share a text (one ends in "/>").
+  // A tag's class depends on its text and on whether it is an empty tag.
+  const uint64_t key = static_cast<uint64_t>(id) << 1 | (empty ? 1 : 0);
   RecentTag& recent = m_recent[(id ^ (id >> 7)) & (kRecentTags - 1)];
-  if (recent.id == id) return recent.info;
-  auto known = m_classes.find(id);
+  if (recent.key == key) return recent.info;
+  auto known = m_classes.find(key);
   TagInfo info;
   if (known != m_classes.end()) {
     info = known->second;
@@ -126,9 +126,9 @@ CHtmlTagTreeText::TagInfo CHtmlTagTreeText::Classify(const HtmlTagNode* node) {
     info = Analyse(m_tree.Text(node), empty);
     // Past the tags a tree shares, tag texts are copies: the table stays bounded.
     if (m_classes.size() >= 64 * 1024) m_classes.clear();
-    m_classes.emplace(id, info);
+    m_classes.emplace(key, info);
   }
-  recent.id = id;
+  recent.key = key;
   recent.info = info;
   return info;
 }

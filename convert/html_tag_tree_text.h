@@ -131,10 +131,11 @@ class CHtmlTagTreeText {
   std::unique_ptr<CHTMLParser> m_widener;
   size_t m_widened = 0;  // bytes widened by m_widener since it last started
 
-  // Classes of tag texts by their id (tag texts are kept once and shared).
-  std::unordered_map<HtmlTextId, TagInfo> m_classes;
+  // Classes of tags by their text's id (tag texts are kept once and
+  // shared) and whether they are empty tags.
+  std::unordered_map<uint64_t, TagInfo> m_classes;
   struct RecentTag {
-    HtmlTextId id = kHtmlNoText;
+    uint64_t key = UINT64_MAX;
     TagInfo info{kDeclined, TagTreeTextDecline::kNone};
   };
   static constexpr size_t kRecentTags = 64;  // a power of two
