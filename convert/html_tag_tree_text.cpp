@@ -286,17 +286,21 @@ void CHtmlTagTreeText::NewLine() {
   m_flags |= kLineBreakWritten;
 }
 
-void CHtmlTagTreeText::Append(const char16_t* text, size_t count) {
-  if (count == 0) return;
+void CHtmlTagTreeText::Reserve(size_t needed) {
   // The buffer grows by half at least, so that writing stays linear.
   const int64_t length = m_text.Length();
-  const int64_t needed = length + static_cast<int64_t>(count);
   const int64_t limit = kRefStringCountLimit / sizeof(char16_t) - 1;
-  if (needed > limit) throw std::bad_alloc();
-  if (needed * static_cast<int64_t>(sizeof(char16_t)) > m_text.Capacity()) {
-    const int64_t grown = std::min(std::max(needed, length + length / 2 + 256), limit);
-    m_text.Reserve(static_cast<int32_t>(grown));
+  if (needed > static_cast<size_t>(limit)) throw std::bad_alloc();
+  if (static_cast<int64_t>(needed) * static_cast<int64_t>(sizeof(char16_t)) > m_text.Capacity() ||
+      m_text.IsNull()) {
+    const int64_t grown = std::min(std::max(static_cast<int64_t>(needed), length + length / 2 + 256), limit);
+    if (m_text.Reserve(static_cast<int32_t>(grown)) != 0) throw std::bad_alloc();
   }
+}
+
+void CHtmlTagTreeText::Append(const char16_t* text, size_t count) {
+  if (count == 0) return;
+  Reserve(static_cast<size_t>(m_text.Length()) + count);
   if (m_text.Append(text, static_cast<int32_t>(count)) != 0) throw std::bad_alloc();
 }
 
@@ -323,15 +327,71 @@ void CHtmlTagTreeText::WriteText(const char16_t* t, size_t length) {
 bool CHtmlTagTreeText::FlushText() {
   const std::u16string_view text = m_textJoined ? std::u16string_view(m_textRun) : m_firstText;
   if (text.empty()) return true;
-  const bool prepared = PrepareText(text);
+  // Most texts are written in place; the others are prepared first.
+  const TextWrite written = WriteInPlace(text);
+  const bool prepared = written == kTextPrepare ? PrepareText(text) : written == kTextWritten;
   m_firstText = {};
   m_textJoined = false;
   if (!prepared) return Decline(TagTreeTextDecline::kText);
   m_started = true;
   m_levels.back().last = kLastOther;
-  if (m_prepared.empty()) return true;
+  if (written == kTextWritten || m_prepared.empty()) return true;
   WriteText(m_prepared.data(), m_prepared.size());
   return true;
+}
+
+// An ASCII text whose first character is no reference, in pages where
+// ASCII is read as itself: its first prepared character is known before it
+// is prepared (a blank for white space, else itself), so the blank owed
+// before it is settled first and the text is collapsed straight into the
+// output, where its references are decoded (from the first "&" on: before
+// it nothing changes).
+CHtmlTagTreeText::TextWrite CHtmlTagTreeText::WriteInPlace(std::u16string_view text) {
+  if (!m_fastText || text[0] == u'&') return kTextPrepare;
+  const char16_t first = text[0];
+  const bool firstBlank = first == u' ' || first == u'\t' || first == u'\n' || first == u'\r';
+  const size_t length = static_cast<size_t>(m_text.Length());
+  Reserve(length + 1 + text.size());
+  char16_t* const base = m_text.TextBuffer();
+  size_t w = length;
+  int32_t flags = m_flags;
+  if ((flags & kBlankOwed) != 0 && !firstBlank) {
+    base[w++] = u' ';
+    flags &= ~(kLineBreakWritten | kBlankOwed);
+  }
+  size_t reference = SIZE_MAX;
+  bool blank = false;
+  for (char16_t c : text) {
+    if (c > u'>' && c < 0x80) {  // letters and most punctuation
+      base[w++] = c;
+      blank = false;
+      continue;
+    }
+    if (c >= 0x80 || c == u'<' || c == u'>' || c == 0) {
+      base[length] = 0;  // the output as it was
+      return c >= 0x80 ? kTextPrepare : kTextDeclined;
+    }
+    if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    if (c == u' ') {
+      if (blank) continue;
+      blank = true;
+    } else {
+      blank = false;
+      if (c == u'&' && reference == SIZE_MAX) reference = w;
+    }
+    base[w++] = c;
+  }
+  if (reference != SIZE_MAX) w = reference + DecodeHTMLEntities(base + reference, w - reference);
+  // A trailing blank is owed to the next text.
+  if (base[w - 1] == u' ') {
+    --w;
+    flags |= kBlankOwed;
+  } else {
+    flags &= ~kBlankOwed;
+  }
+  m_flags = flags & ~kLineBreakWritten;
+  m_text.SetByteLength(static_cast<uint32_t>(w * sizeof(char16_t)));
+  return kTextWritten;
 }
 
 bool CHtmlTagTreeText::PrepareText(std::u16string_view text) {

@@ -90,6 +90,10 @@ class CHtmlTagTreeText {
   bool Open(const HtmlTagNode* node);
   void Close();
   bool FlushText();
+  enum TextWrite : uint8_t { kTextWritten, kTextPrepare, kTextDeclined };
+  // Writes a text straight into the output when it can; kTextPrepare when
+  // the text is to be prepared first.
+  TextWrite WriteInPlace(std::u16string_view text);
   // The text of one text token prepared as the text writer prepares it
   // (into m_prepared); false when the token is declined.
   bool PrepareText(std::u16string_view text);
@@ -102,6 +106,8 @@ class CHtmlTagTreeText {
   void SingleBreak(bool notAfter, bool afterBreak);
   void NewLine();
   void WriteText(const char16_t* text, size_t length);
+  // Room for needed characters in the output. Throws std::bad_alloc.
+  void Reserve(size_t needed);
   void Append(const char16_t* text, size_t count);
   void AppendDirect(const char16_t* text, size_t count);
   bool HasOutput() const { return m_text.Length() > 0; }
