@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion_test_util.h"
@@ -235,20 +236,25 @@ TEST(RtfToTextDirect, TheTagTreeTextIsWhatTheParsersTreeGives) {
       ASSERT_TRUE(tree.AppendMarkup(piece.data(), static_cast<int32_t>(piece.size())));
     tree.RemoveEmptyElements(tree.Root());
     tree.MergeSiblings(tree.Root());
-    for (uint32_t codePage : {65001u, 1252u, 932u}) {
+    // The HTML's bytes in UTF-8 or in a page of their own, widened in the
+    // host's page (the same one, or another).
+    for (const auto& [hostPage, codePage] : {std::pair{1252u, 65001u}, std::pair{1252u, 1252u}, std::pair{1252u, 932u},
+                                            std::pair{932u, 65001u}, std::pair{932u, 932u}, std::pair{1251u, 1251u}}) {
+      StringService().SetCodePage(hostPage);
       CHtmlTagTreeText writer(tree, codePage);
       CRefString text;
       const bool written = writer.Write(text);
       const TagTreeTextDecline expected =
           c.declinedInUtf8 && codePage == 65001 ? TagTreeTextDecline::kText : c.declined;
-      EXPECT_EQ(writer.Declined(), expected) << index << " " << codePage;
-      EXPECT_EQ(written, expected == TagTreeTextDecline::kNone) << index << " " << codePage;
+      EXPECT_EQ(writer.Declined(), expected) << index << " " << hostPage << " " << codePage;
+      EXPECT_EQ(written, expected == TagTreeTextDecline::kNone) << index << " " << hostPage << " " << codePage;
       if (written) {
-        EXPECT_EQ(Utf8(text), TextFromParserTree(tree, codePage)) << index << " " << codePage;
+        EXPECT_EQ(Utf8(text), TextFromParserTree(tree, codePage)) << index << " " << hostPage << " " << codePage;
       }
     }
     ++index;
   }
+  StringService().SetCodePage(1252);
 }
 
 TEST(RtfToTextDirect, ReadsOtherCodePagesAsTheCompositionDoes) {
