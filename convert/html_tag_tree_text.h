@@ -42,8 +42,8 @@ class CHTMLParser;
 enum class TagTreeTextDecline : int32_t {
   kNone = 0,
   kTag,            // a tag outside the vocabulary (or an empty tag but BR)
-  kTagSyntax,      // a tag the tree reader does not take
-  kText,           // a text the tree reader does not take
+  kTagSyntax,      // a tag the tree reader does not take (it declines the tree too)
+  kText,           // a text the tree reader does not take (it declines the tree too)
   kCaseTransform,  // a STYLE attribute with a case transform
 };
 

@@ -51,10 +51,11 @@ RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16stri
         *reading = RtfTextReading::kTagTreeText;
         return RtfTextFallback::kNone;
       }
-      // A piece the text writer is not made for: the parser's tree is built.
+      // A piece the text writer is not made for: the parser's tree is built,
+      // unless the piece is one the tree reader does not take either.
       *declined = writer.Declined();
     }
-    {
+    if (*declined != TagTreeTextDecline::kTagSyntax && *declined != TagTreeTextDecline::kText) {
       auto* owner = reinterpret_cast<hostabi::HostValue*>(
           static_cast<uintptr_t>(static_cast<uint32_t>(HostTextMode(context))));
       CHTMLParser parser(nullptr, owner);

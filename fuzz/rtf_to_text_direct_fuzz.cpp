@@ -140,14 +140,20 @@ void CheckTagTreeText(const uint8_t* data, size_t size) {
   vl::CHtmlTagTreeText writer(tree, codePage);
   vl::CRefString got;
   ++Counts().trees;
-  if (!writer.Write(got)) return;
-  ++Counts().treesWritten;
+  const bool written = writer.Write(got);
   vl::CHTMLParser parser(nullptr, nullptr);
   parser.SetCodePageFixed(true);
   parser.BeginTree(static_cast<int32_t>(codePage));
   vl::CHtmlTagTreeReader reader(tree, parser, codePage);
-  // Whatever the tree reader does not take, the text writer declines.
-  if (!reader.Read()) std::abort();
+  const bool read = reader.Read();
+  // Whatever the tree reader does not take, the text writer declines; a
+  // tag or text the text writer declines as the tree reader would, the
+  // tree reader declines (the direct reading then goes to the bytes).
+  const vl::TagTreeTextDecline why = writer.Declined();
+  if (written && !read) std::abort();
+  if ((why == vl::TagTreeTextDecline::kTagSyntax || why == vl::TagTreeTextDecline::kText) && read) std::abort();
+  if (!written) return;
+  ++Counts().treesWritten;
   vl::CRefString expected;
   if (!parser.ConvertToText(expected, -1, u"\t", 2)) return;
   if (got.View() != expected.View()) std::abort();
