@@ -7,6 +7,7 @@
 #include "convert/html_parser.h"
 #include "convert/html_tag_tree.h"
 #include "convert/html_tag_tree_reader.h"
+#include "convert/html_tag_tree_text.h"
 #include "convert/rtf_html_writer.h"
 
 namespace vl {
@@ -18,10 +19,14 @@ constexpr int32_t kKeepLeadingBlanks = 2;  // the text writer's option
 }  // namespace
 
 RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
-                                RtfTextReading* reading) {
+                                RtfTextReading* reading, TagTreeTextDecline* declined,
+                                RtfTextStart start) {
   RtfTextReading unused;
   if (reading == nullptr) reading = &unused;
   *reading = RtfTextReading::kNone;
+  TagTreeTextDecline unusedDecline;
+  if (declined == nullptr) declined = &unusedDecline;
+  *declined = TagTreeTextDecline::kNone;
   const int32_t codePage = HtmlTextCodePage(context);
   // Stateful pages (none is offered today) would not convert character by character.
   if (codePage == 50220 || codePage == 50221 || codePage == 50222 || codePage == 50225 ||
@@ -40,7 +45,17 @@ RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16stri
     if (length >= kRefStringCountLimit / 2) return RtfTextFallback::kTooLong;
     // An empty HTML text is not read: no text and no error.
     if (length == 0) return RtfTextFallback::kNone;
-    {
+    if (start == RtfTextStart::kTagTreeText) {
+      CHtmlTagTreeText writer(*tree, static_cast<uint32_t>(codePage));
+      if (writer.Write(text)) {
+        *reading = RtfTextReading::kTagTreeText;
+        return RtfTextFallback::kNone;
+      }
+      // A piece the text writer is not made for: the parser's tree is built,
+      // unless the piece is one the tree reader does not take either.
+      *declined = writer.Declined();
+    }
+    if (*declined != TagTreeTextDecline::kTagSyntax && *declined != TagTreeTextDecline::kText) {
       auto* owner = reinterpret_cast<hostabi::HostValue*>(
           static_cast<uintptr_t>(static_cast<uint32_t>(HostTextMode(context))));
       CHTMLParser parser(nullptr, owner);

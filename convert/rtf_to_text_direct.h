@@ -8,7 +8,10 @@
 // string and its conversion to bytes are never made, so the document costs
 // a fraction of the memory and time, with the same result.
 //
-// Most documents need not even the bytes: the parser's tree is built
+// Most documents need not even the parser's tree: their text is written
+// straight from the tag tree (CHtmlTagTreeText), as the text writer would
+// write it from the tree the parser would build, for the markup the writer
+// makes. A document with another piece has the parser's tree built
 // straight from the tag tree, node for node as the parser would build it
 // from those bytes (the same token texts, widened alike, handed to the same
 // tree builder), for the tags the writer makes and texts without "<", ">"
@@ -26,6 +29,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "convert/html_tag_tree_text.h"
 #include "foundation/ref_string.h"
 
 namespace vl::hostabi {
@@ -44,16 +48,23 @@ enum class RtfTextFallback : int32_t {
 
 // How the direct reading read the HTML of a document.
 enum class RtfTextReading : int32_t {
-  kNone = 0,  // not at all: there was none, or the composition makes the text
-  kTree,      // the parser's tree built straight from the tag tree
-  kBytes,     // the HTML's bytes parsed (a tag or text the tree reader does not take)
+  kNone = 0,     // not at all: there was none, or the composition makes the text
+  kTagTreeText,  // the text written straight from the tag tree, no parser's tree made
+  kTree,         // the parser's tree built straight from the tag tree
+  kBytes,        // the HTML's bytes parsed (a tag or text the tree reader does not take)
 };
+
+// Where the direct reading starts: the text writer of the tag tree, or
+// (for tests that hold the tree reader to the composition) the parser's tree.
+enum class RtfTextStart : int32_t { kTagTreeText, kParserTree };
 
 // text := the plain text of the RTF, as RtfToHtml then HtmlToText (with
 // leading blanks kept) give it, and kNone; or, with text untouched, the
 // reason why the composition must make it. *reading (when asked) says how
-// the HTML was read. Throws std::bad_alloc.
+// the HTML was read, and *declined (when asked) why the text was not
+// written straight from the tag tree. Throws std::bad_alloc.
 RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
-                                RtfTextReading* reading = nullptr);
+                                RtfTextReading* reading = nullptr, TagTreeTextDecline* declined = nullptr,
+                                RtfTextStart start = RtfTextStart::kTagTreeText);
 
 }  // namespace vl
