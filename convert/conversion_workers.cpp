@@ -305,8 +305,10 @@ CRefString HtmlToRtf(IComponentObject* context, HostValueRecord* value, int32_t 
 }
 
 CRefString TextToRtf(IComponentObject* context, std::u16string_view text) {
-  CRefString html = TextToHtml(context, -1, text);
   CRefString rtf;
+  if (TextToRtfDirect(context, text, rtf) == TextRtfFallback::kNone) return rtf;
+  // A page or character the straight writing does not take: the HTML is made.
+  CRefString html = TextToHtml(context, -1, text);
   if (HtmlToRtfDirect(context, html, rtf)) return rtf;
   // A piece the direct reading does not take: the HTML is read as bytes.
   HostValue value;
