@@ -1,15 +1,36 @@
 #include "convert/text_rtf_writer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
-#include <vector>
-
-#include "foundation/ref_string.h"
 
 namespace vl {
 
-CTextRtfWriter::CTextRtfWriter(const RtfEncoding& encoding, std::string& out, size_t reserve)
+CTextRtfWriter::CTextRtfWriter(const RtfEncoding& encoding, CRefString& out, size_t reserve)
     : m_encoding(encoding), m_out(out) {
-  m_out.reserve(reserve);
+  m_out.Release();
+  Room(reserve);
+}
+
+void CTextRtfWriter::Grow(size_t n) {
+  const size_t used = m_out.IsNull() ? 0 : static_cast<size_t>(m_at - m_out.ByteBuffer());
+  const size_t limit = kRefStringCountLimit - 1;
+  if (n > limit - used) throw std::bad_alloc();
+  const size_t grown = std::min(std::max(used + n, used + used / 2 + 4096), limit);
+  if (m_out.ReserveBytes(static_cast<int32_t>(grown)) != 0) throw std::bad_alloc();
+  m_at = m_out.ByteBuffer() + used;
+  m_end = m_out.ByteBuffer() + m_out.Capacity();
+}
+
+void CTextRtfWriter::Put(std::string_view bytes) {
+  Room(bytes.size());
+  std::memcpy(m_at, bytes.data(), bytes.size());
+  m_at += bytes.size();
+}
+
+void CTextRtfWriter::Ascii(std::string_view text) {
+  if (!m_run.empty()) FlushRun();
+  Put(text);
 }
 
 void CTextRtfWriter::Begin() {
@@ -18,36 +39,48 @@ void CTextRtfWriter::Begin() {
   CRefString empty;
   if (!WriteRtfDocument({}, {}, std::u16string_view(), m_encoding, empty)) throw std::bad_alloc();
   const std::string_view document = empty.ByteView();
-  m_out.append(document.substr(0, document.size() - 1));
-  m_out.push_back('{');
+  Put(document.substr(0, document.size() - 1));
+  Ascii('{');
 }
 
 void CTextRtfWriter::PlainRun(const char16_t* text, size_t count) {
   size_t i = 0;
-  while (i < count) {
+  // Characters one by one until the waiting run is written.
+  for (; i < count && !m_run.empty(); ++i) {
+    if (text[i] == u' ') {
+      LiteralBlank();
+    } else {
+      m_literalBlank = false;
+      Unit(text[i]);
+    }
+  }
+  // The rest straight into the buffer: at most an owed blank and two bytes
+  // a character.
+  Room(2 * (count - i) + 1);
+  char* at = m_at;
+  for (; i < count; ++i) {
     const char16_t c = text[i];
     if (c == u' ') {
-      LiteralBlank();
-      ++i;
+      if (m_literalBlank) continue;  // collapsed into the blank before
+      m_literalBlank = true;
+      if (!m_started) {
+        m_started = true;  // the blank after a line end
+        continue;
+      }
+      if (m_blankOwed) *at++ = ' ';
+      m_blankOwed = true;
       continue;
     }
     m_literalBlank = false;
-    if (!m_started || m_blankOwed || c == u'\\' || c == u'{' || c == u'}') {
-      Unit(c);
-      ++i;
-      continue;
+    m_started = true;
+    if (m_blankOwed) {
+      *at++ = ' ';
+      m_blankOwed = false;
     }
-    // Characters that stand for themselves, up to the next blank or escape.
-    size_t end = i + 1;
-    while (end < count && text[end] != u' ' && text[end] != u'\\' && text[end] != u'{' && text[end] != u'}')
-      ++end;
-    if (!m_run.empty()) FlushRun();
-    const size_t at = m_out.size();
-    m_out.resize(at + (end - i));
-    char* to = m_out.data() + at;
-    for (size_t k = i; k < end; ++k) *to++ = static_cast<char>(text[k]);
-    i = end;
+    if (c == u'\\' || c == u'{' || c == u'}') *at++ = '\\';
+    *at++ = static_cast<char>(c);
   }
+  m_at = at;
 }
 
 void CTextRtfWriter::LiteralBlank() {
@@ -85,13 +118,13 @@ void CTextRtfWriter::Itself(const char16_t* units, size_t count) {
 
 void CTextRtfWriter::LineBreak() {
   EndText();
-  for (const char c : std::string_view("\\line ")) Ascii(c);
+  Ascii("\\line ");
 }
 
 void CTextRtfWriter::End() {
   EndText();
-  Ascii('}');  // the document group
-  Ascii('}');  // the document
+  Ascii("}}");  // the document group, the document
+  m_out.SetByteLength(static_cast<uint32_t>(m_at - m_out.ByteBuffer()));
 }
 
 void CTextRtfWriter::Unit(char16_t c) {
@@ -108,7 +141,7 @@ void CTextRtfWriter::Unit(char16_t c) {
       m_blankOwed = true;
       return;
     case u'\t':
-      for (const char t : std::string_view("\\tab")) Ascii(t);
+      Ascii("\\tab");
       m_blankOwed = true;
       return;
     case u'\\':
@@ -128,8 +161,29 @@ void CTextRtfWriter::Unit(char16_t c) {
 }
 
 void CTextRtfWriter::FlushRun() {
-  AppendRtfBytes(m_run, m_encoding, m_out);
+  // A character alone is the common run (a letter with an accent); its
+  // bytes are kept. The run is cleared first: Put may not flush again.
+  if (m_run.size() == 1) {
+    if (!m_unitBytes) m_unitBytes = std::make_unique<UnitBytes[]>(0x10000);
+    UnitBytes& kept = m_unitBytes[m_run[0]];
+    if (kept.length == 0) {
+      m_runBytes.clear();
+      AppendRtfBytes(m_run, m_encoding, m_runBytes);
+      if (m_runBytes.size() <= sizeof kept.bytes) {
+        std::memcpy(kept.bytes, m_runBytes.data(), m_runBytes.size());
+        kept.length = static_cast<uint8_t>(m_runBytes.size());
+      }
+    }
+    if (kept.length != 0) {
+      m_run.clear();
+      Put(std::string_view(kept.bytes, kept.length));
+      return;
+    }
+  }
+  m_runBytes.clear();
+  AppendRtfBytes(m_run, m_encoding, m_runBytes);
   m_run.clear();
+  Put(m_runBytes);
 }
 
 void CTextRtfWriter::EndText() {

@@ -16,9 +16,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "convert/html_convert_rtf.h"
+#include "foundation/ref_string.h"
 
 namespace vl {
 
@@ -27,8 +30,11 @@ class CTextRtfWriter {
   // Whether the text being written holds a reference.
   enum class References : uint8_t { kUnknown, kHeld, kNone };
 
-  // out receives the document; reserve is a guess of its size.
-  CTextRtfWriter(const RtfEncoding& encoding, std::string& out, size_t reserve);
+  // out receives the document (as bytes, grown in place; whatever it held
+  // is let go of); reserve is a
+  // guess of its size. Throws std::bad_alloc, also for a document that
+  // reaches the limit of a host string.
+  CTextRtfWriter(const RtfEncoding& encoding, CRefString& out, size_t reserve);
 
   // The document's header, font table, generator group and "{".
   void Begin();
@@ -47,7 +53,7 @@ class CTextRtfWriter {
   void Itself(const char16_t* units, size_t count);
   // A "<br />".
   void LineBreak();
-  // The end of the document.
+  // The end of the document, and its length set.
   void End();
 
   // Whether the current text holds a reference: known once one came, or
@@ -58,18 +64,37 @@ class CTextRtfWriter {
   static bool NeedsReferences(const char16_t* units, size_t count);
 
  private:
+  // The bytes of one character beyond ASCII written alone.
+  struct UnitBytes {
+    uint8_t length;  // 0: not known yet
+    char bytes[11];
+  };
+
   // One character of the writer's text.
   void Unit(char16_t c);
+  // ASCII bytes: the waiting run goes first.
   void Ascii(char c) {
     if (!m_run.empty()) FlushRun();
-    m_out.push_back(c);
+    Room(1);
+    *m_at++ = c;
   }
+  void Ascii(std::string_view text);
+  // Room for n more bytes.
+  void Room(size_t n) {
+    if (static_cast<size_t>(m_end - m_at) < n) Grow(n);
+  }
+  void Grow(size_t n);
+  void Put(std::string_view bytes);
   void FlushRun();
   void EndText();
 
   RtfEncoding m_encoding;
-  std::string& m_out;
-  std::u16string m_run;  // characters beyond ASCII waiting for the next ASCII one
+  CRefString& m_out;
+  char* m_at = nullptr;   // where the next byte goes
+  char* m_end = nullptr;  // the end of the buffer's capacity
+  std::u16string m_run;   // characters beyond ASCII waiting for the next ASCII one
+  std::string m_runBytes;
+  std::unique_ptr<UnitBytes[]> m_unitBytes;  // by unit, made for the first run of one
   // The text being written.
   bool m_started = false;       // a character of it came
   bool m_blankOwed = false;     // its last character is a blank, not written yet

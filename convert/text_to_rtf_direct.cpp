@@ -110,8 +110,8 @@ TextRtfFallback TextToRtfDirect(hostabi::IComponentObject* context, std::u16stri
   TextRtfPages pages;
   if (!FindPages(context, pages)) return TextRtfFallback::kPages;
   CTextRtfChars chars(pages);
-  std::string bytes;
-  CTextRtfWriter writer(RtfEncodingForHost(pages.hostPage), bytes, text.size() + text.size() / 8 + 256);
+  CRefString result;
+  CTextRtfWriter writer(RtfEncodingForHost(pages.hostPage), result, text.size() + text.size() / 8 + 256);
   writer.Begin();
   // The walk of the encoder (EncodeTextAsHtml), each piece of HTML handed
   // to the writer as the parser and RTF writer read it.
@@ -183,10 +183,6 @@ TextRtfFallback TextToRtfDirect(hostabi::IComponentObject* context, std::u16stri
     return TextRtfFallback::kNone;
   }
   writer.End();
-  CRefString result;
-  if (bytes.size() >= kRefStringCountLimit ||
-      result.AssignBytes(bytes.data(), static_cast<int32_t>(bytes.size())) != 0)
-    throw std::bad_alloc();
   rtf = std::move(result);
   return TextRtfFallback::kNone;
 }
