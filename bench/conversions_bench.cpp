@@ -134,6 +134,30 @@ void BM_TextToRtf(benchmark::State& state) {
   RunEntry(state, &LangTextToRtf, text.Text(), utf8.size(), 0);
 }
 
+// Lines of Cyrillic words and Latin markup, for a host whose character set
+// holds the Cyrillic letters (204, page 1251): the encoder keeps them as
+// they are, and the RTF holds them as bytes of 1251.
+std::string CyrillicText(size_t bytes) {
+  std::string out;
+  for (int n = 0; out.size() < bytes; ++n)
+    out += "\xD0\xA1\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0 " + std::to_string(n) +
+           ": \xD0\xB4\xD0\xB2\xD0\xB0  \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB1\xD0\xB5\xD0\xBB\xD0\xB0, <b> & "
+           "\"\xD0\xBA\xD0\xB0\xD0\xB2\xD1\x8B\xD1\x87\xD0\xBA\xD0\xB8\", caf\xC3\xA9 \xE2\x82\xAC.\r\n";
+  return out;
+}
+
+void BM_TextToRtfCyrillic(benchmark::State& state) {
+  InstallServices();
+  auto* service = static_cast<hoststub::StubStringService*>(gHostStringManager.load());
+  service->SetCharset(204);
+  service->SetCodePage(1251);
+  const std::string utf8 = CyrillicText(kInputBytes);
+  const CRefString text = Widen(utf8, 65001);
+  RunEntry(state, &LangTextToRtf, text.Text(), utf8.size(), 0);
+  service->SetCharset(0);
+  service->SetCodePage(1252);
+}
+
 // HTML as the host's byte value (type 19).
 void HtmlBytes(benchmark::State& state, hostabi::LanguageEntryFn entry) {
   InstallServices();
@@ -153,6 +177,7 @@ BENCHMARK(BM_RtfToTextUtf8)->Unit(benchmark::kMillisecond)->UseRealTime()->Threa
 BENCHMARK(BM_RtfToHtmlThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
 BENCHMARK(BM_TextToHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToRtfCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlToRtf)->Unit(benchmark::kMillisecond);
 

@@ -160,30 +160,41 @@ void CTextRtfWriter::Unit(char16_t c) {
   }
 }
 
+bool CTextRtfWriter::HasSurrogate(std::u16string_view run) {
+  for (const char16_t c : run) {
+    if (c >= 0xD800 && c <= 0xDFFF) return true;
+  }
+  return false;
+}
+
 void CTextRtfWriter::FlushRun() {
-  // A character alone is the common run (a letter with an accent); its
-  // bytes are kept. The run is cleared first: Put may not flush again.
-  if (m_run.size() == 1) {
-    if (!m_unitBytes) m_unitBytes = std::make_unique<UnitBytes[]>(0x10000);
-    UnitBytes& kept = m_unitBytes[m_run[0]];
+  if (HasSurrogate(m_run)) {
+    m_runBytes.clear();
+    AppendRtfBytes(m_run, m_encoding, m_runBytes);
+    m_run.clear();
+    Put(m_runBytes);
+    return;
+  }
+  // The pages an RTF document declares keep no state between characters,
+  // and none writes a character alone as the lead byte of a pair: the bytes
+  // of a run are those of its characters one after the other, whether the
+  // page holds all of them or not. Each character's bytes are kept.
+  if (!m_unitBytes) m_unitBytes = std::make_unique<UnitBytes[]>(0x10000);
+  for (const char16_t c : m_run) {
+    UnitBytes& kept = m_unitBytes[c];
     if (kept.length == 0) {
       m_runBytes.clear();
-      AppendRtfBytes(m_run, m_encoding, m_runBytes);
-      if (m_runBytes.size() <= sizeof kept.bytes) {
-        std::memcpy(kept.bytes, m_runBytes.data(), m_runBytes.size());
-        kept.length = static_cast<uint8_t>(m_runBytes.size());
+      AppendRtfBytes(std::u16string_view(&c, 1), m_encoding, m_runBytes);
+      if (m_runBytes.size() > sizeof kept.bytes) {
+        Put(m_runBytes);  // never so long: written, not kept
+        continue;
       }
+      std::memcpy(kept.bytes, m_runBytes.data(), m_runBytes.size());
+      kept.length = static_cast<uint8_t>(m_runBytes.size());
     }
-    if (kept.length != 0) {
-      m_run.clear();
-      Put(std::string_view(kept.bytes, kept.length));
-      return;
-    }
+    Put(std::string_view(kept.bytes, kept.length));
   }
-  m_runBytes.clear();
-  AppendRtfBytes(m_run, m_encoding, m_runBytes);
   m_run.clear();
-  Put(m_runBytes);
 }
 
 void CTextRtfWriter::EndText() {

@@ -64,7 +64,8 @@ class CTextRtfWriter {
   static bool NeedsReferences(const char16_t* units, size_t count);
 
  private:
-  // The bytes of one character beyond ASCII written alone.
+  // The bytes of one character beyond ASCII written alone (at most nine:
+  // "\\u-12345?").
   struct UnitBytes {
     uint8_t length;  // 0: not known yet
     char bytes[11];
@@ -86,6 +87,7 @@ class CTextRtfWriter {
   void Grow(size_t n);
   void Put(std::string_view bytes);
   void FlushRun();
+  static bool HasSurrogate(std::u16string_view run);
   void EndText();
 
   RtfEncoding m_encoding;
@@ -94,7 +96,7 @@ class CTextRtfWriter {
   char* m_end = nullptr;  // the end of the buffer's capacity
   std::u16string m_run;   // characters beyond ASCII waiting for the next ASCII one
   std::string m_runBytes;
-  std::unique_ptr<UnitBytes[]> m_unitBytes;  // by unit, made for the first run of one
+  std::unique_ptr<UnitBytes[]> m_unitBytes;  // by unit, made at the first run
   // The text being written.
   bool m_started = false;       // a character of it came
   bool m_blankOwed = false;     // its last character is a blank, not written yet

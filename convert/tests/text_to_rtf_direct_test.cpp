@@ -125,6 +125,33 @@ TEST(TextToRtfDirect, WritesWhatTheCompositionWrites) {
   EXPECT_GT(written, 1000);
 }
 
+TEST(TextToRtfDirect, WritesEveryCharacterAsTheCompositionWrites) {
+  // Every unit beyond ASCII (surrogates too, alone and in the pair that
+  // U+DBFF and U+DC00 make; U+FEFF apart, see below), in runs of one to a
+  // dozen characters between blanks and line ends: references and
+  // characters written as themselves, and the bytes of the RTF's runs, in
+  // pages of one and two bytes.
+  std::u16string text;
+  for (uint32_t c = 0x80; c <= 0xFFFF; ++c) {
+    if (c != 0xFEFF) text += static_cast<char16_t>(c);
+    if (c % 13 == 0 || c % 7 == 3) text += c % 5 == 0 ? u'\n' : u' ';
+  }
+  for (const Host host : {Host{128, 932}, Host{134, 936}, Host{129, 949}, Host{136, 950}, Host{204, 1251},
+                          Host{222, 874}, Host{0, 1252}, Host{65001, 1252}, Host{0, 65001}}) {
+    SetHost(host);
+    for (int32_t stringMode : {0, 1}) {
+      std::string error;
+      const CRefString expected = Composed(text, stringMode, error);
+      ConversionCall direct;
+      direct.SetStringMode(stringMode);
+      CRefString rtf;
+      ASSERT_EQ(TextToRtfDirect(direct.Object(), text, rtf), TextRtfFallback::kNone) << host.codePage;
+      EXPECT_EQ(rtf.ByteView(), expected.ByteView()) << host.charset << "/" << host.codePage << " mode " << stringMode;
+    }
+  }
+  SetHost({0, 1252});
+}
+
 TEST(TextToRtfDirect, LeavesPagesAndCharactersItDoesNotRead) {
   struct Case {
     Host host;
