@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <new>
-#include <string>
 
 #include "convert/conversion_workers.h"
 #include "convert/html_convert_rtf.h"
@@ -101,6 +100,41 @@ bool ReferenceAhead(std::u16string_view text, size_t from, CTextRtfChars& chars)
   return false;
 }
 
+// A character of ASCII that the encoder does not write as itself: true
+// when it writes something for it (a reference or a line end).
+bool WriteAsciiPiece(const char16_t& c, CTextRtfWriter& writer) {
+  switch (c) {
+    case u'\t': case u'"': case u'&': case u'<': case u'>':
+      writer.Reference(&c, 1);  // each of these references reads as its character
+      return true;
+    case u'\n': case u'\v': case u'\r':
+      writer.LineBreak();
+      return true;
+    default:
+      return false;  // other control characters and DEL: nothing
+  }
+}
+
+// The character beyond ASCII of the n units at text[i]; false when its
+// reading is not reproduced.
+bool WriteBeyondAscii(std::u16string_view text, size_t i, int32_t n, CTextRtfChars& chars,
+                      CTextRtfWriter& writer) {
+  const TextRtfChar one = chars.Of(text.data() + i, n);  // a copy: the look ahead asks again
+  if (one.kind == TextRtfChar::kReference) {
+    writer.Reference(one.units, one.count);
+    return true;
+  }
+  if (one.kind != TextRtfChar::kItself) return false;
+  if (writer.HeldReferences() == CTextRtfWriter::References::kUnknown &&
+      CTextRtfWriter::NeedsReferences(one.units, one.count)) {
+    writer.SetReferences(ReferenceAhead(text, i + static_cast<size_t>(n), chars)
+                             ? CTextRtfWriter::References::kHeld
+                             : CTextRtfWriter::References::kNone);
+  }
+  writer.Itself(one.units, one.count);
+  return true;
+}
+
 }  // namespace
 
 TextRtfFallback TextToRtfDirect(hostabi::IComponentObject* context, std::u16string_view text, CRefString& rtf) {
@@ -145,35 +179,11 @@ TextRtfFallback TextToRtfDirect(hostabi::IComponentObject* context, std::u16stri
       continue;
     }
     if (c < 0x80) {
-      switch (c) {
-        case u'\t': case u'"': case u'&': case u'<': case u'>':
-          writer.Reference(&text[i], 1);  // each reference reads as its character
-          written = true;
-          break;
-        case u'\n': case u'\v': case u'\r':
-          writer.LineBreak();
-          written = true;
-          break;
-        default:
-          break;  // other control characters and DEL: nothing
-      }
+      if (WriteAsciiPiece(text[i], writer)) written = true;
       continue;
     }
     const int32_t n = CharUnits(text, i);
-    const TextRtfChar one = chars.Of(text.data() + i, n);
-    if (one.kind == TextRtfChar::kReference) {
-      writer.Reference(one.units, one.count);
-    } else if (one.kind == TextRtfChar::kItself) {
-      if (writer.HeldReferences() == CTextRtfWriter::References::kUnknown &&
-          CTextRtfWriter::NeedsReferences(one.units, one.count)) {
-        writer.SetReferences(ReferenceAhead(text, i + static_cast<size_t>(n), chars)
-                                 ? CTextRtfWriter::References::kHeld
-                                 : CTextRtfWriter::References::kNone);
-      }
-      writer.Itself(one.units, one.count);
-    } else {
-      return TextRtfFallback::kCharacter;
-    }
+    if (!WriteBeyondAscii(text, i, n, chars, writer)) return TextRtfFallback::kCharacter;
     written = true;
     i += static_cast<size_t>(n - 1);
   }
