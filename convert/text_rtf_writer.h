@@ -2,15 +2,16 @@
 // HTML document of texts and "<br />" tags only, written as the pieces of
 // that HTML come, without the HTML, the parser's tree or the writer's text.
 //
-// Such a document is the document group "{", then for each text its
-// characters and for each BR "\line ", then "}". A text is what the HTML
-// writer makes of a text node: blanks written as such collapse into one
-// (references do not: "&nbsp;" is U+00A0), references are decoded, and in
-// a text that holds any reference a U+00A0 or U+0097 written as itself
-// becomes a blank or "-"; then \ { } are escaped and a tab becomes
-// "\tab ". A text always follows a line end (or the start), so a blank it
-// starts with is dropped; the blank it ends with (the one of "\tab "
-// included) is owed to a text that never comes, as a BR or the end follows.
+// Such a document's body is the document group: "{", for each text its
+// characters and for each BR "\line ", "}"; the document's own "}" follows
+// it. A text is what the HTML writer makes of a text node: blanks written
+// as such collapse into one (references do not: "&nbsp;" is U+00A0),
+// references are decoded, and in a text that holds any reference a U+00A0
+// or U+0097 written as itself becomes a blank or "-"; then \ { } are
+// escaped and a tab becomes "\tab ". A text always follows a line end (or
+// the start), so a blank it starts with is dropped; the blank it ends with
+// (the one of "\tab " included) is owed to a text that never comes, as a
+// BR or the end follows.
 // The body goes to the bytes as html_convert_rtf.h says: ASCII as it is,
 // each run of other characters through AppendRtfBytes.
 #pragma once
@@ -31,9 +32,8 @@ class CTextRtfWriter {
   enum class References : uint8_t { kUnknown, kHeld, kNone };
 
   // out receives the document (as bytes, grown in place; whatever it held
-  // is let go of); reserve is a
-  // guess of its size. Throws std::bad_alloc, also for a document that
-  // reaches the limit of a host string.
+  // is let go of); reserve is a guess of its size. Throws std::bad_alloc,
+  // also for a document that reaches the limit of a host string.
   CTextRtfWriter(const RtfEncoding& encoding, CRefString& out, size_t reserve);
 
   // The document's header, font table, generator group and "{".
