@@ -25,6 +25,7 @@ constexpr size_t kInputBytes = 1 << 20;
 void InstallServices() {
   static hoststub::StubAllocator allocator;
   static hoststub::StubStringService service;
+  allocator.SetFillFresh(false);  // as the front end has it: results are written whole
   gHostAllocator.store(&allocator);
   gHostStringManager.store(&service);
 }
@@ -110,16 +111,6 @@ void BM_RtfToTextUtf8(benchmark::State& state) {
   RunEntry(state, &LangRtfToText, text.Text(), rtf.size(), 0);
 }
 
-// Conversions on several threads at once share nothing: with 4 threads the
-// throughput (bytes per second of wall time) should be near 4 times that
-// of one.
-void BM_RtfToHtmlThreads(benchmark::State& state) {
-  InstallServices();
-  static const std::string rtf = OrdinaryRtf(kInputBytes);
-  static const CRefString text = Widen(rtf, 1252);
-  RunEntry(state, &LangRtfToHtml, text.Text(), rtf.size());
-}
-
 void BM_TextToHtml(benchmark::State& state) {
   InstallServices();
   const std::string utf8 = OrdinaryText(kInputBytes);
@@ -171,14 +162,16 @@ void HtmlBytes(benchmark::State& state, hostabi::LanguageEntryFn entry) {
 void BM_HtmlToText(benchmark::State& state) { HtmlBytes(state, &LangHtmlToText); }
 void BM_HtmlToRtf(benchmark::State& state) { HtmlBytes(state, &LangHtmlToRtf); }
 
-BENCHMARK(BM_RtfToHtml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RtfToText)->Unit(benchmark::kMillisecond);
+// Every conversion on one thread and on four at once: conversions share
+// nothing, so with 4 threads the throughput (bytes per second of wall time)
+// should be near 4 times that of one.
+BENCHMARK(BM_RtfToHtml)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
+BENCHMARK(BM_RtfToText)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
 BENCHMARK(BM_RtfToTextUtf8)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
-BENCHMARK(BM_RtfToHtmlThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
-BENCHMARK(BM_TextToHtml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextToRtf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextToRtfCyrillic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HtmlToText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HtmlToRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToHtml)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
+BENCHMARK(BM_TextToRtf)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
+BENCHMARK(BM_TextToRtfCyrillic)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
+BENCHMARK(BM_HtmlToText)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
+BENCHMARK(BM_HtmlToRtf)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(1)->Threads(4);
 
 }  // namespace
