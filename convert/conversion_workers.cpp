@@ -1,5 +1,6 @@
 #include "convert/conversion_workers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "foundation/error_table.h"
 #include "foundation/host_services.h"
 #include "foundation/module_descriptor.h"
+#include "foundation/ref_string_appender.h"
 #include "host/component_object.h"
 #include "host/host_value.h"
 #include "platform/codepage.h"
@@ -133,6 +135,44 @@ void HoldText(HostValue& value, const CRefString& text) {
   value.SetValue(&data);
 }
 
+// The segments of a tag tree serialised one after the other into a host
+// string grown in place. Past the longest host text nothing more is
+// written, only counted, so that the caller decides on the whole length.
+class CHtmlSegmentsInto final : public IHtmlTagSegmentSink, private IHtmlTagOutput {
+ public:
+  CHtmlSegmentsInto(CRefString& out, size_t reserve) : m_out(out, reserve) {}
+  bool TakeSegment(const CHtmlTagTree& tree) override {
+    if (m_full) {
+      m_length += tree.SerialisedLength(tree.Root());
+      return true;
+    }
+    return tree.Serialise(tree.Root(), *this) || m_full;
+  }
+  size_t Length() const { return m_length; }
+  // The string's length := what was written; false when it was not all written.
+  bool Finish() {
+    if (m_full) return false;
+    m_out.Finish();
+    return true;
+  }
+
+ private:
+  bool Write(const char16_t* text, size_t count) override {
+    m_length += count;
+    if (m_full) return true;
+    try {
+      m_out.append(text, count);
+    } catch (const std::bad_alloc&) {
+      m_full = true;
+    }
+    return true;
+  }
+
+  CRefStringAppender m_out;
+  size_t m_length = 0;
+  bool m_full = false;
+};
+
 }  // namespace
 
 int32_t HostTextMode(IComponentObject* context) {
@@ -167,26 +207,33 @@ bool RunRtfHtmlWriter(IComponentObject* context, std::u16string_view rtf, CRtfHt
 CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
   CRefString result;
   CRtfHtmlWriter writer;
-  // The tidied tree is written straight into the result: the writer's own
-  // text of it is not made and copied.
+  // The tidied tree is written straight into the result, segment by
+  // segment as the document is read, so that the finished part of the
+  // tree is freed on the way: the writer's own text of it is not made.
   writer.KeepTreeAtEnd();
-  if (!RunRtfHtmlWriter(context, rtf, writer)) return result;
-  const CHtmlTagTree* tree = writer.KeptTree();
-  if (tree == nullptr) return result;
-  const size_t length = tree->SerialisedLength(tree->Root());
-  // The writer gives no text that long.
-  if (length == 0 || length >= 0x7FFFFFFF / sizeof(char16_t)) return result;
-  if (length >= kRefStringCountLimit / 2 || result.Alloc(static_cast<int32_t>(length)) != 0)
-    throw std::bad_alloc();
-  char16_t* buffer = result.TextBuffer();
-  if (tree->SerialiseTo(tree->Root(), buffer, length) != length) {
+  CHtmlSegmentsInto segments(result, std::min<size_t>(rtf.size(), kRefStringCountLimit / 8));
+  writer.StreamSegmentsTo(&segments);
+  if (!RunRtfHtmlWriter(context, rtf, writer)) {
     result.Release();
     return result;
   }
+  const CHtmlTagTree* tree = writer.KeptTree();
+  if (tree == nullptr || !segments.TakeSegment(*tree)) {
+    result.Release();
+    return result;
+  }
+  const size_t length = segments.Length();
+  // The writer gives no text that long.
+  if (length == 0 || length >= 0x7FFFFFFF / sizeof(char16_t)) {
+    result.Release();
+    return result;
+  }
+  if (length >= kRefStringCountLimit / 2 || !segments.Finish()) throw std::bad_alloc();
   // As the writer's result text, the HTML ends at its first zero (looked
   // for only when a piece of the tree held one).
+  const char16_t* text = result.TextBuffer();
   const size_t end =
-      tree->HeldZero() ? std::u16string_view(buffer, length).find(u'\0') : std::u16string_view::npos;
+      tree->HeldZero() ? std::u16string_view(text, length).find(u'\0') : std::u16string_view::npos;
   const size_t kept = end == std::u16string_view::npos ? length : end;
   if (kept == 0) {
     result.Release();

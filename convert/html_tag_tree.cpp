@@ -178,6 +178,12 @@ void CHtmlTagTree::TextPool::Release() {
   m_chunks.shrink_to_fit();
   m_used = 0;
   m_nextChunk = kFirstChunk;
+  m_released = 0;
+}
+
+void CHtmlTagTree::TextPool::ReleaseBefore(size_t chunk) {
+  // The chunks keep their places: ids name a chunk by its number.
+  for (; m_released < chunk && m_released < m_chunks.size(); ++m_released) m_chunks[m_released].units.reset();
 }
 
 // ---- Building ----------------------------------------------------------------
@@ -211,6 +217,10 @@ void CHtmlTagTree::Clear() {
   m_emptyElements = 0;
   m_tidied = false;
   m_heldZero = false;
+  m_topBlock = 0;
+  m_topChunk = 0;
+  m_blocksReleased = 0;
+  m_sinkFailed = false;
 }
 
 size_t CHtmlTagTree::TagHash::operator()(std::u16string_view tag) const {
@@ -313,7 +323,7 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
   const bool tagByAddress = length < 0 && text[0] == u'<';
   if (tagByAddress && text[1] == u'/' && ClosesCurrent(text)) {
     CloseCurrent(joinTexts);
-    return true;
+    return !m_sinkFailed;
   }
   if (tagByAddress && text[1] != u'/') {
     if (const KnownTag* known = FindKnownTag(text)) {
@@ -346,7 +356,7 @@ bool CHtmlTagTree::AddPiece(const char16_t* text, int32_t length, bool joinTexts
   if (piece[0] == u'<') {
     if (piece.size() >= 2 && piece[1] == u'/') {
       Close(piece, joinTexts);
-      return true;
+      return !m_sinkFailed;
     }
     kind = piece.size() >= 2 && piece.substr(piece.size() - 2) == u"/>" ? kHtmlTagEmpty : kHtmlTagElement;
   }
@@ -421,6 +431,10 @@ void CHtmlTagTree::LinkNode(HtmlTagNode* node) {
   else
     m_current->firstChild = node;
   if (node->kind == kHtmlTagElement) {
+    if (m_sink != nullptr && m_current == &m_root) {
+      m_topBlock = m_nodeBlocks.size() - 1;
+      m_topChunk = m_texts.LastChunk();
+    }
     m_current = node;
     m_currentLast = nullptr;
   } else {
@@ -457,6 +471,11 @@ void CHtmlTagTree::CloseCurrent(bool dropEmpty) {
   if (!m_pathKnown || m_openPrev.empty()) return;
   HtmlTagNode* previous = m_openPrev.back();
   m_openPrev.pop_back();
+  if (m_sink != nullptr && previous != nullptr && m_current == &m_root && !m_sinkFailed &&
+      closed->kind == kHtmlTagElement && HoldsLeaf(closed) && SameNoCase(TagName(Text(closed)), u"div")) {
+    FlushSegment(previous, closed);
+    return;
+  }
   if (!dropEmpty || closed->firstChild != nullptr || closed->kind != kHtmlTagElement) return;
   // Closed without content: RemoveEmptyElements would take it out, so it
   // goes now, and the texts around it join.
@@ -470,6 +489,51 @@ void CHtmlTagTree::CloseCurrent(bool dropEmpty) {
   closed->parent = nullptr;
   // Nothing was made after it, so its place is made again.
   if (m_nodesUsed > 0 && m_nodeBlocks.back().get() + (m_nodesUsed - 1) == closed) --m_nodesUsed;
+}
+
+bool CHtmlTagTree::HoldsLeaf(const HtmlTagNode* element) {
+  // Pre-order below element: the first node that is not an element answers.
+  const HtmlTagNode* cur = element->firstChild;
+  while (cur != nullptr) {
+    if (cur->kind != kHtmlTagElement) return true;
+    if (cur->firstChild != nullptr) {
+      cur = cur->firstChild;
+      continue;
+    }
+    while (cur != element && cur->nextSibling == nullptr) cur = cur->parent;
+    if (cur == element) break;
+    cur = cur->nextSibling;
+  }
+  return false;
+}
+
+void CHtmlTagTree::FlushSegment(HtmlTagNode* previous, HtmlTagNode* div) {
+  // The segment alone below the root, tidied as the whole tree's passes
+  // tidy it: removing, then merging. What the merging pass does across
+  // the boundary is comparing the segment's last top-level child with the
+  // div: at most their tags are normalised, as for two adjacent divs.
+  previous->nextSibling = nullptr;
+  try {
+    RemoveEmptyBelow(&m_root);
+    MergeBelow(&m_root);
+    HtmlTagNode* last = nullptr;
+    for (HtmlTagNode* child = m_root.firstChild; child != nullptr; child = child->nextSibling) last = child;
+    if (last != nullptr) {
+      last->nextSibling = div;
+      MergeFollowing(last);
+      last->nextSibling = nullptr;
+    }
+    if (!m_sink->TakeSegment(*this)) m_sinkFailed = true;
+  } catch (const std::bad_alloc&) {
+    m_sinkFailed = true;
+  }
+  // The div is all the tree holds now; what came before it is freed.
+  m_root.firstChild = div;
+  div->nextSibling = nullptr;
+  m_currentLast = div;
+  m_lengthKnown = false;
+  for (; m_blocksReleased < m_topBlock; ++m_blocksReleased) m_nodeBlocks[m_blocksReleased].reset();
+  m_texts.ReleaseBefore(m_topChunk);
 }
 
 void CHtmlTagTree::PassDone() {
@@ -617,6 +681,11 @@ void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
   // No element without content anywhere: nothing to walk for.
   if (!m_tidied && m_emptyElements == 0) return;
   m_lengthKnown = false;
+  RemoveEmptyBelow(node);
+  PassDone();
+}
+
+void CHtmlTagTree::RemoveEmptyBelow(HtmlTagNode* node) {
   // Post-order through the parent links: a node's children are all done
   // when the node is reached, so its sweep sees their final state.
   HtmlTagNode* cur = node;
@@ -631,7 +700,6 @@ void CHtmlTagTree::RemoveEmptyElements(HtmlTagNode* node) {
       cur = cur->parent;
     }
   }
-  PassDone();
 }
 
 HtmlTextId CHtmlTagTree::MergedTag(const HtmlTagNode* a, const HtmlTagNode* b) {
@@ -705,30 +773,7 @@ void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
   if (node == nullptr) return;
   m_lengthKnown = false;
   try {
-    // Pre-order through the parent links. Each node below node is merged
-    // with the siblings after it when the walk reaches it, before the walk
-    // goes down into it: the pairs of a list of siblings are taken from
-    // the left as one sweep of the list would take them, and a node's
-    // children, its own and those it merged, are all in place when the
-    // walk enters them. A node's text is final then too, so what Serialise
-    // will write is counted on the way, in the one walk over the tree.
-    size_t length = 0;
-    HtmlTagNode* cur = node;
-    for (;;) {
-      if (cur != node) {
-        MergeFollowing(cur);
-        const std::u16string_view text = Text(cur);
-        length += text.size();
-        if (cur->kind == kHtmlTagElement) length += TagName(text).size() + 3;
-      }
-      if (cur->firstChild != nullptr) {
-        cur = cur->firstChild;
-        continue;
-      }
-      while (cur != node && cur->nextSibling == nullptr) cur = cur->parent;
-      if (cur == node) break;
-      cur = cur->nextSibling;
-    }
+    const size_t length = MergeBelow(node);
     if (node == &m_root) {
       m_knownLength = length;
       m_lengthKnown = true;
@@ -737,6 +782,34 @@ void CHtmlTagTree::MergeSiblings(HtmlTagNode* node) {
     // Out of memory for a merged tag: what is merged so far stays merged.
   }
   PassDone();
+}
+
+size_t CHtmlTagTree::MergeBelow(HtmlTagNode* node) {
+  // Pre-order through the parent links. Each node below node is merged
+  // with the siblings after it when the walk reaches it, before the walk
+  // goes down into it: the pairs of a list of siblings are taken from
+  // the left as one sweep of the list would take them, and a node's
+  // children, its own and those it merged, are all in place when the
+  // walk enters them. A node's text is final then too, so what Serialise
+  // will write is counted on the way, in the one walk over the tree.
+  size_t length = 0;
+  HtmlTagNode* cur = node;
+  for (;;) {
+    if (cur != node) {
+      MergeFollowing(cur);
+      const std::u16string_view text = Text(cur);
+      length += text.size();
+      if (cur->kind == kHtmlTagElement) length += TagName(text).size() + 3;
+    }
+    if (cur->firstChild != nullptr) {
+      cur = cur->firstChild;
+      continue;
+    }
+    while (cur != node && cur->nextSibling == nullptr) cur = cur->parent;
+    if (cur == node) break;
+    cur = cur->nextSibling;
+  }
+  return length;
 }
 
 // ---- Output --------------------------------------------------------------------

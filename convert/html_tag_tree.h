@@ -72,6 +72,17 @@ struct IHtmlTagOutput {
   virtual bool Write(const char16_t* text, size_t count) = 0;
 };
 
+class CHtmlTagTree;
+
+// Where a tree hands the finished part of a document while it is built
+// (see CHtmlTagTree::SetSegmentSink).
+struct IHtmlTagSegmentSink {
+  // The root's children are a finished segment, tidied as the tree's
+  // passes would tidy it; they are freed when this returns. False: memory
+  // ran out (the tree's next piece fails).
+  virtual bool TakeSegment(const CHtmlTagTree& tree) = 0;
+};
+
 class CHtmlTagTree {
  public:
   CHtmlTagTree();
@@ -125,6 +136,15 @@ class CHtmlTagTree {
   size_t SerialiseTo(const HtmlTagNode* node, char16_t* buffer, size_t capacity) const;
   // Frees every node and text: the tree is empty, as after construction.
   void Clear();
+  // Asked before the first piece: the finished part of the document goes
+  // to sink as it is built, and only the rest stays in the tree. A part is
+  // finished when a div at the top level closes holding a text or an empty
+  // tag: no tidying joins anything before it with anything after it (divs
+  // never merge, and an element merges only with an adjacent sibling of
+  // its name), so the top-level children before it, tidied on their own
+  // (and the last of them with the div), serialise as the tidied whole
+  // tree begins. The div itself stays, its neighbour in the next part.
+  void SetSegmentSink(IHtmlTagSegmentSink* sink) { m_sink = sink; }
   // Whether a piece added since construction (or Clear) held a zero
   // character: only then can what Serialise writes hold one.
   bool HeldZero() const { return m_heldZero; }
@@ -184,6 +204,10 @@ class CHtmlTagTree {
       return {record + 2, record[0] | static_cast<size_t>(record[1]) << 16};
     }
     void Release();
+    // Frees the chunks before chunk (their texts are not read again).
+    void ReleaseBefore(size_t chunk);
+    // The chunk the next text goes into, or a later one.
+    size_t LastChunk() const { return m_chunks.empty() ? 0 : m_chunks.size() - 1; }
 
    private:
     static constexpr uint32_t kOffsetBits = 20;
@@ -204,6 +228,7 @@ class CHtmlTagTree {
     std::vector<Chunk> m_chunks;
     size_t m_used = 0;  // units of the last chunk
     size_t m_nextChunk = kFirstChunk;
+    size_t m_released = 0;  // chunks freed from the first
   };
 
   std::u16string_view TextOf(HtmlTextId id) const {
@@ -234,6 +259,15 @@ class CHtmlTagTree {
   const KnownTag* FindKnownTag(const char16_t* tag) const;
   // After a tidying pass.
   void PassDone();
+  // The passes' work below node, without their bookkeeping.
+  void RemoveEmptyBelow(HtmlTagNode* node);
+  // Throws std::bad_alloc.
+  size_t MergeBelow(HtmlTagNode* node);
+  // Whether an element holds a text or an empty tag: then no tidying removes it.
+  static bool HoldsLeaf(const HtmlTagNode* element);
+  // The top-level children before div (previous: the last of them) as a
+  // segment: tidied, handed to the sink and freed.
+  void FlushSegment(HtmlTagNode* previous, HtmlTagNode* div);
   HtmlTagNode* NewNode(int32_t kind, HtmlTextId text);
   // The tag text kept once for all its nodes.
   HtmlTextId TagText(std::u16string_view tag);
@@ -274,6 +308,14 @@ class CHtmlTagTree {
   size_t m_emptyElements = 0;
   bool m_tidied = false;
   bool m_heldZero = false;
+  // Segments of the document handed over as they are finished.
+  IHtmlTagSegmentSink* m_sink = nullptr;
+  // The node block and text chunk where the last top-level element began:
+  // the ones before hold nothing of it or after it.
+  size_t m_topBlock = 0;
+  size_t m_topChunk = 0;
+  size_t m_blocksReleased = 0;
+  bool m_sinkFailed = false;
   // Counts the Clears, so that a key filled before one is not taken.
   uint64_t m_generation = 0;
   std::vector<std::unique_ptr<HtmlTagNode, LargeBlockFree>> m_nodeBlocks;

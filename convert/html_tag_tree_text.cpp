@@ -75,8 +75,16 @@ bool CHtmlTagTreeText::Decline(TagTreeTextDecline why) {
 }
 
 bool CHtmlTagTreeText::Write(CRefString& out) {
+  Begin();
+  return WritePart() && Finish(out);
+}
+
+void CHtmlTagTreeText::Begin() {
   m_levels.clear();
   m_levels.push_back({kInline, kLastNone});  // the document
+}
+
+bool CHtmlTagTreeText::WritePart() {
   const HtmlTagNode* root = m_tree.Root();
   const HtmlTagNode* node = root->firstChild;
   while (node != nullptr) {
@@ -101,7 +109,12 @@ bool CHtmlTagTreeText::Write(CRefString& out) {
       }
     }
   }
-  if (!FlushText()) return false;
+  // The next part starts with an element, which writes the text first:
+  // no view into this part is kept.
+  return FlushText();
+}
+
+bool CHtmlTagTreeText::Finish(CRefString& out) {
   // White space at both ends, where a U+00A0 stops the trimming.
   if (m_text.Length() > 0) m_text.TrimWhitespace(true);
   out = m_text;

@@ -60,6 +60,14 @@ class CHtmlTagTreeText {
   // it, and true; or false (out untouched) at the first piece it does not
   // take, with the reason in Declined(). Throws std::bad_alloc.
   bool Write(CRefString& out);
+  // The same for a tree handed over in segments (see
+  // CHtmlTagTree::SetSegmentSink): Begin, then WritePart for each segment
+  // and for the rest at the end (the root's children each time, which
+  // need not stay after it), then Finish. False as for Write; the writer
+  // is then done.
+  void Begin();
+  bool WritePart();
+  bool Finish(CRefString& out);
   TagTreeTextDecline Declined() const { return m_declined; }
 
  private:

@@ -60,6 +60,11 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
   // The tidied tree kept by End, or null (not asked for, not ended, or
   // memory ran out while writing).
   const CHtmlTagTree* KeptTree() const { return m_keepTree && m_ended && !m_failed ? &tree : nullptr; }
+  // Asked before the parse, with KeepTreeAtEnd: the finished segments of
+  // the document go to sink as the tree is built (see
+  // CHtmlTagTree::SetSegmentSink), and the tree kept at the end is the
+  // rest, tidied.
+  void StreamSegmentsTo(IHtmlTagSegmentSink* sink) { tree.SetSegmentSink(sink); }
   // A new memory stream for the output; the range becomes the whole text.
   virtual void ResetOutput();
   // Whether the character at the current position is written.
