@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "convert/html_parser.h"
@@ -140,19 +141,22 @@ void HoldText(HostValue& value, const CRefString& text) {
 // written, only counted, so that the caller decides on the whole length.
 class CHtmlSegmentsInto final : public IHtmlTagSegmentSink, private IHtmlTagOutput {
  public:
-  CHtmlSegmentsInto(CRefString& out, size_t reserve) : m_out(out, reserve) {}
+  // reserve: the characters to make room for with the first write (room
+  // never written costs no memory, and a buffer that does not grow keeps
+  // its huge pages).
+  CHtmlSegmentsInto(CRefString& result, size_t reserve) : m_result(result), m_reserve(reserve) {}
   bool TakeSegment(const CHtmlTagTree& tree) override {
     if (m_full) {
       m_length += tree.SerialisedLength(tree.Root());
       return true;
     }
-    return tree.Serialise(tree.Root(), *this) || m_full;
+    return tree.SerialisePieces(tree.Root(), *this);
   }
   size_t Length() const { return m_length; }
   // The string's length := what was written; false when it was not all written.
   bool Finish() {
     if (m_full) return false;
-    m_out.Finish();
+    if (m_out) m_out->Finish();
     return true;
   }
 
@@ -161,14 +165,23 @@ class CHtmlSegmentsInto final : public IHtmlTagSegmentSink, private IHtmlTagOutp
     m_length += count;
     if (m_full) return true;
     try {
-      m_out.append(text, count);
+      if (!m_out) {
+        try {
+          m_out.emplace(m_result, m_reserve);
+        } catch (const std::bad_alloc&) {
+          m_out.emplace(m_result, 0);  // grown as it is written
+        }
+      }
+      m_out->append(text, count);
     } catch (const std::bad_alloc&) {
       m_full = true;
     }
     return true;
   }
 
-  CRefStringAppender m_out;
+  CRefString& m_result;
+  size_t m_reserve;
+  std::optional<CRefStringAppender> m_out;
   size_t m_length = 0;
   bool m_full = false;
 };
@@ -211,7 +224,7 @@ CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
   // segment as the document is read, so that the finished part of the
   // tree is freed on the way: the writer's own text of it is not made.
   writer.KeepTreeAtEnd();
-  CHtmlSegmentsInto segments(result, std::min<size_t>(rtf.size(), kRefStringCountLimit / 8));
+  CHtmlSegmentsInto segments(result, std::min<size_t>(rtf.size() * 4, kRefStringCountLimit / 8));
   writer.StreamSegmentsTo(&segments);
   if (!RunRtfHtmlWriter(context, rtf, writer)) {
     result.Release();

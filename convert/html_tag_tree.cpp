@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "foundation/host_services.h"
@@ -219,7 +220,11 @@ void CHtmlTagTree::Clear() {
   m_heldZero = false;
   m_topBlock = 0;
   m_topChunk = 0;
+  m_topEmptyBefore = 0;
   m_blocksReleased = 0;
+  m_streamedLength = 0;
+  m_nodesMade = 0;
+  m_nodesFlushed = 0;
   m_sinkFailed = false;
 }
 
@@ -272,6 +277,7 @@ HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, HtmlTextId text) {
     m_nodeCapacity = capacity;
   }
   HtmlTagNode* node = m_nodeBlocks.back().get() + m_nodesUsed++;
+  ++m_nodesMade;
   *node = HtmlTagNode{kind, text, nullptr, nullptr, nullptr};
   return node;
 }
@@ -434,6 +440,7 @@ void CHtmlTagTree::LinkNode(HtmlTagNode* node) {
     if (m_sink != nullptr && m_current == &m_root) {
       m_topBlock = m_nodeBlocks.size() - 1;
       m_topChunk = m_texts.LastChunk();
+      m_topEmptyBefore = m_emptyElements - 1;
     }
     m_current = node;
     m_currentLast = nullptr;
@@ -472,6 +479,7 @@ void CHtmlTagTree::CloseCurrent(bool dropEmpty) {
   HtmlTagNode* previous = m_openPrev.back();
   m_openPrev.pop_back();
   if (m_sink != nullptr && previous != nullptr && m_current == &m_root && !m_sinkFailed &&
+      m_nodesMade - m_nodesFlushed >= m_segmentNodes &&
       closed->kind == kHtmlTagElement && HoldsLeaf(closed) && SameNoCase(TagName(Text(closed)), u"div")) {
     FlushSegment(previous, closed);
     return;
@@ -514,19 +522,26 @@ void CHtmlTagTree::FlushSegment(HtmlTagNode* previous, HtmlTagNode* div) {
   // div: at most their tags are normalised, as for two adjacent divs.
   previous->nextSibling = nullptr;
   try {
-    RemoveEmptyBelow(&m_root);
-    MergeBelow(&m_root);
+    // The count of empty elements follows the tree: the segment's leave it.
+    if (m_topEmptyBefore != 0) RemoveEmptyBelow(&m_root);
+    m_emptyElements -= m_topEmptyBefore;
+    m_topEmptyBefore = 0;
+    size_t length = MergeBelow(&m_root);
     HtmlTagNode* last = nullptr;
     for (HtmlTagNode* child = m_root.firstChild; child != nullptr; child = child->nextSibling) last = child;
     if (last != nullptr) {
+      length -= OwnLength(last);
       last->nextSibling = div;
       MergeFollowing(last);
       last->nextSibling = nullptr;
+      length += OwnLength(last);
     }
+    m_streamedLength += length;
     if (!m_sink->TakeSegment(*this)) m_sinkFailed = true;
   } catch (const std::bad_alloc&) {
     m_sinkFailed = true;
   }
+  m_nodesFlushed = m_nodesMade;
   // The div is all the tree holds now; what came before it is freed.
   m_root.firstChild = div;
   div->nextSibling = nullptr;
@@ -797,9 +812,7 @@ size_t CHtmlTagTree::MergeBelow(HtmlTagNode* node) {
   for (;;) {
     if (cur != node) {
       MergeFollowing(cur);
-      const std::u16string_view text = Text(cur);
-      length += text.size();
-      if (cur->kind == kHtmlTagElement) length += TagName(text).size() + 3;
+      length += OwnLength(cur);
     }
     if (cur->firstChild != nullptr) {
       cur = cur->firstChild;
@@ -863,6 +876,21 @@ bool CHtmlTagTree::Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) co
           [&out](std::u16string_view name) { return out.PutClose(name); }))
     return false;
   return out.Flush();
+}
+
+bool CHtmlTagTree::SerialisePieces(const HtmlTagNode* node, IHtmlTagOutput& output) const {
+  return ForEachPiece(
+      *this, node, [&output](std::u16string_view piece) { return output.Write(piece.data(), piece.size()); },
+      [&output](std::u16string_view name) {
+        char16_t close[64];
+        if (name.size() > std::size(close) - 3)
+          return output.Write(u"</", 2) && output.Write(name.data(), name.size()) && output.Write(u">", 1);
+        close[0] = u'<';
+        close[1] = u'/';
+        std::char_traits<char16_t>::copy(close + 2, name.data(), name.size());
+        close[2 + name.size()] = u'>';
+        return output.Write(close, name.size() + 3);
+      });
 }
 
 size_t CHtmlTagTree::SerialiseTo(const HtmlTagNode* node, char16_t* buffer, size_t capacity) const {

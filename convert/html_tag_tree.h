@@ -127,6 +127,9 @@ class CHtmlTagTree {
   // Writes the children of node: each one's text, its children, and for an
   // element the closing tag of its name. False when the output refused a write.
   bool Serialise(const HtmlTagNode* node, IHtmlTagOutput& output) const;
+  // The same, one write for each piece and closing tag, for an output that
+  // keeps its own buffer.
+  bool SerialisePieces(const HtmlTagNode* node, IHtmlTagOutput& output) const;
   // The number of characters Serialise writes for node. For the root it is
   // counted by MergeSiblings and kept until the tree's operations change
   // the tree (nodes changed from outside are not seen).
@@ -144,7 +147,16 @@ class CHtmlTagTree {
   // its name), so the top-level children before it, tidied on their own
   // (and the last of them with the div), serialise as the tidied whole
   // tree begins. The div itself stays, its neighbour in the next part.
-  void SetSegmentSink(IHtmlTagSegmentSink* sink) { m_sink = sink; }
+  // A segment is handed over once it holds at least minNodes nodes, so
+  // that a document of short paragraphs costs few handovers.
+  void SetSegmentSink(IHtmlTagSegmentSink* sink, size_t minNodes = kSegmentNodes) {
+    m_sink = sink;
+    m_segmentNodes = minNodes;
+  }
+  // About one node block of the largest size.
+  static constexpr size_t kSegmentNodes = 64 * 1024;
+  // What Serialise wrote of the segments handed to the sink so far.
+  size_t StreamedLength() const { return m_streamedLength; }
   // Whether a piece added since construction (or Clear) held a zero
   // character: only then can what Serialise writes hold one.
   bool HeldZero() const { return m_heldZero; }
@@ -265,6 +277,11 @@ class CHtmlTagTree {
   size_t MergeBelow(HtmlTagNode* node);
   // Whether an element holds a text or an empty tag: then no tidying removes it.
   static bool HoldsLeaf(const HtmlTagNode* element);
+  // What Serialise writes for the node itself: its text and closing tag.
+  size_t OwnLength(const HtmlTagNode* node) const {
+    const std::u16string_view text = Text(node);
+    return text.size() + (node->kind == kHtmlTagElement ? TagName(text).size() + 3 : 0);
+  }
   // The top-level children before div (previous: the last of them) as a
   // segment: tidied, handed to the sink and freed.
   void FlushSegment(HtmlTagNode* previous, HtmlTagNode* div);
@@ -314,7 +331,13 @@ class CHtmlTagTree {
   // the ones before hold nothing of it or after it.
   size_t m_topBlock = 0;
   size_t m_topChunk = 0;
+  // The elements without children outside it then (none change until it closes).
+  size_t m_topEmptyBefore = 0;
   size_t m_blocksReleased = 0;
+  size_t m_streamedLength = 0;
+  size_t m_segmentNodes = kSegmentNodes;
+  size_t m_nodesMade = 0;      // since construction or Clear
+  size_t m_nodesFlushed = 0;   // m_nodesMade at the last handover
   bool m_sinkFailed = false;
   // Counts the Clears, so that a key filled before one is not taken.
   uint64_t m_generation = 0;

@@ -64,7 +64,9 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
   // the document go to sink as the tree is built (see
   // CHtmlTagTree::SetSegmentSink), and the tree kept at the end is the
   // rest, tidied.
-  void StreamSegmentsTo(IHtmlTagSegmentSink* sink) { tree.SetSegmentSink(sink); }
+  void StreamSegmentsTo(IHtmlTagSegmentSink* sink, size_t minNodes = CHtmlTagTree::kSegmentNodes) {
+    tree.SetSegmentSink(sink, minNodes);
+  }
   // A new memory stream for the output; the range becomes the whole text.
   virtual void ResetOutput();
   // Whether the character at the current position is written.

@@ -16,22 +16,41 @@ namespace {
 constexpr const char16_t* kCellSeparator = u"\t";
 constexpr int32_t kKeepLeadingBlanks = 2;  // the text writer's option
 
-}  // namespace
+// The text writer of the tag tree, fed the tree's segments as the document
+// is read. Once it declines a piece, it takes nothing more.
+class CTagTreeTextSegments final : public IHtmlTagSegmentSink {
+ public:
+  explicit CTagTreeTextSegments(uint32_t codePage) : m_codePage(codePage) {}
+  bool TakeSegment(const CHtmlTagTree& tree) override {
+    if (m_declined) return true;
+    if (!m_text) {
+      m_text = std::make_unique<CHtmlTagTreeText>(tree, m_codePage);
+      m_text->Begin();
+    }
+    try {
+      if (!m_text->WritePart()) m_declined = true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  // text := the text of every segment and of the rest, the tree's root's
+  // children; false when the writer declined a piece. Throws std::bad_alloc.
+  bool Finish(const CHtmlTagTree& tree, CRefString& text) {
+    if (!TakeSegment(tree)) throw std::bad_alloc();
+    return !m_declined && m_text->Finish(text);
+  }
 
-RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
-                                RtfTextReading* reading, TagTreeTextDecline* declined,
-                                RtfTextStart start) {
-  RtfTextReading unused;
-  if (reading == nullptr) reading = &unused;
-  *reading = RtfTextReading::kNone;
-  TagTreeTextDecline unusedDecline;
-  if (declined == nullptr) declined = &unusedDecline;
-  *declined = TagTreeTextDecline::kNone;
-  const int32_t codePage = HtmlTextCodePage(context);
-  // Stateful pages (none is offered today) would not convert character by character.
-  if (codePage == 50220 || codePage == 50221 || codePage == 50222 || codePage == 50225 ||
-      codePage == 50227 || codePage == 50229 || codePage <= 0)
-    return RtfTextFallback::kCodePage;
+ private:
+  uint32_t m_codePage;
+  std::unique_ptr<CHtmlTagTreeText> m_text;
+  bool m_declined = false;
+};
+
+// The text of the whole tag tree, kept to the end of the document.
+RtfTextFallback FromWholeTree(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
+                              RtfTextReading* reading, TagTreeTextDecline* declined, RtfTextStart start,
+                              int32_t codePage) {
   std::string html;
   {
     CRtfHtmlWriter writer;
@@ -81,6 +100,45 @@ RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16stri
       ParseHtmlBytes(context, html.data(), static_cast<uint32_t>(html.size()), codePage, true);
   if (parser && !parser->ConvertToText(text, -1, kCellSeparator, kKeepLeadingBlanks)) throw std::bad_alloc();
   return RtfTextFallback::kNone;
+}
+
+}  // namespace
+
+RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
+                                RtfTextReading* reading, TagTreeTextDecline* declined,
+                                RtfTextStart start) {
+  RtfTextReading unused;
+  if (reading == nullptr) reading = &unused;
+  *reading = RtfTextReading::kNone;
+  TagTreeTextDecline unusedDecline;
+  if (declined == nullptr) declined = &unusedDecline;
+  *declined = TagTreeTextDecline::kNone;
+  const int32_t codePage = HtmlTextCodePage(context);
+  // Stateful pages (none is offered today) would not convert character by character.
+  if (codePage == 50220 || codePage == 50221 || codePage == 50222 || codePage == 50225 ||
+      codePage == 50227 || codePage == 50229 || codePage <= 0)
+    return RtfTextFallback::kCodePage;
+  if (start == RtfTextStart::kTagTreeText) {
+    // The text is written segment by segment as the document is read, and
+    // the finished part of the tree is freed on the way. A document the
+    // text writer declines is read again, its whole tree kept for the
+    // other ways.
+    CRtfHtmlWriter writer;
+    writer.KeepTreeAtEnd();
+    CTagTreeTextSegments segments(static_cast<uint32_t>(codePage));
+    writer.StreamSegmentsTo(&segments);
+    if (!RunRtfHtmlWriter(context, rtf, writer)) return RtfTextFallback::kNone;
+    const CHtmlTagTree* tree = writer.KeptTree();
+    if (tree == nullptr) return RtfTextFallback::kNone;
+    const size_t length = tree->StreamedLength() + tree->SerialisedLength(tree->Root());
+    if (length >= kRefStringCountLimit / 2) return RtfTextFallback::kTooLong;
+    if (length == 0) return RtfTextFallback::kNone;
+    if (segments.Finish(*tree, text)) {
+      *reading = RtfTextReading::kTagTreeText;
+      return RtfTextFallback::kNone;
+    }
+  }
+  return FromWholeTree(context, rtf, text, reading, declined, start, codePage);
 }
 
 }  // namespace vl
