@@ -218,6 +218,10 @@ bool RunRtfHtmlWriter(IComponentObject* context, std::u16string_view rtf, CRtfHt
 }
 
 CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
+  return RtfToHtmlInSegments(context, rtf, CHtmlTagTree::kSegmentNodes);
+}
+
+CRefString RtfToHtmlInSegments(IComponentObject* context, std::u16string_view rtf, size_t segmentNodes) {
   CRefString result;
   CRtfHtmlWriter writer;
   // The tidied tree is written straight into the result, segment by
@@ -225,7 +229,7 @@ CRefString RtfToHtml(IComponentObject* context, std::u16string_view rtf) {
   // tree is freed on the way: the writer's own text of it is not made.
   writer.KeepTreeAtEnd();
   CHtmlSegmentsInto segments(result, std::min<size_t>(rtf.size() * 4, kRefStringCountLimit / 8));
-  writer.StreamSegmentsTo(&segments);
+  writer.StreamSegmentsTo(&segments, segmentNodes);
   if (!RunRtfHtmlWriter(context, rtf, writer)) {
     result.Release();
     return result;

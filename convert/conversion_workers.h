@@ -13,6 +13,7 @@
 // Memory running out gives std::bad_alloc, which the entries turn into an
 // empty result.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -40,6 +41,11 @@ int32_t ConversionCharset(int32_t charset);
 // The whole text is read, zeros included (the binary data of a picture
 // holds them).
 CRefString RtfToHtml(hostabi::IComponentObject* context, std::u16string_view rtf);
+// The same, with the writer's tag tree handed over in segments once they
+// hold segmentNodes nodes (RtfToHtml's own choice is the tree's
+// kSegmentNodes; SIZE_MAX keeps the tree whole to the end): every choice
+// gives the same text, which the tests and fuzz targets hold it to.
+CRefString RtfToHtmlInSegments(hostabi::IComponentObject* context, std::u16string_view rtf, size_t segmentNodes);
 
 // Plain UTF-16 text to HTML, UTF-16. With character set 0 (also what -1
 // resolves to when the host's is 0) every character outside ASCII becomes

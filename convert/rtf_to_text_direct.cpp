@@ -106,7 +106,7 @@ RtfTextFallback FromWholeTree(hostabi::IComponentObject* context, std::u16string
 
 RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
                                 RtfTextReading* reading, TagTreeTextDecline* declined,
-                                RtfTextStart start) {
+                                RtfTextStart start, size_t segmentNodes) {
   RtfTextReading unused;
   if (reading == nullptr) reading = &unused;
   *reading = RtfTextReading::kNone;
@@ -126,7 +126,7 @@ RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16stri
     CRtfHtmlWriter writer;
     writer.KeepTreeAtEnd();
     CTagTreeTextSegments segments(static_cast<uint32_t>(codePage));
-    writer.StreamSegmentsTo(&segments);
+    writer.StreamSegmentsTo(&segments, segmentNodes);
     if (!RunRtfHtmlWriter(context, rtf, writer)) return RtfTextFallback::kNone;
     const CHtmlTagTree* tree = writer.KeptTree();
     if (tree == nullptr) return RtfTextFallback::kNone;

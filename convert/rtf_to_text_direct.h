@@ -62,9 +62,12 @@ enum class RtfTextStart : int32_t { kTagTreeText, kParserTree };
 // leading blanks kept) give it, and kNone; or, with text untouched, the
 // reason why the composition must make it. *reading (when asked) says how
 // the HTML was read, and *declined (when asked) why the text was not
-// written straight from the tag tree. Throws std::bad_alloc.
+// written straight from the tag tree. The text writer takes the tag tree
+// in segments once they hold segmentNodes nodes (SIZE_MAX: the whole tree
+// at the end; every choice gives the same text). Throws std::bad_alloc.
 RtfTextFallback RtfToTextDirect(hostabi::IComponentObject* context, std::u16string_view rtf, CRefString& text,
                                 RtfTextReading* reading = nullptr, TagTreeTextDecline* declined = nullptr,
-                                RtfTextStart start = RtfTextStart::kTagTreeText);
+                                RtfTextStart start = RtfTextStart::kTagTreeText,
+                                size_t segmentNodes = CHtmlTagTree::kSegmentNodes);
 
 }  // namespace vl

@@ -10,7 +10,9 @@
 // byte picks the host's code
 // page and character set, its text mode and string mode (0: the HTML is
 // read as UTF-8; 1: in the character set's page); the rest is the RTF,
-// widened as the host hands it.
+// widened as the host hands it. The HTML and the direct text are made with
+// the tag tree handed over in segments as small as they come, and the HTML
+// also with the tree kept whole: both must give the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -100,7 +102,8 @@ void CheckDirect(std::u16string_view rtf, int32_t textMode, int32_t stringMode, 
                  vl::TagTreeTextDecline* declined, vl::RtfTextFallback* fallback) {
   Call direct(textMode, stringMode);
   vl::CRefString got;
-  *fallback = vl::RtfToTextDirect(direct.Object(), rtf, got, reading, declined, start);
+  // The tag tree in segments as small as they come.
+  *fallback = vl::RtfToTextDirect(direct.Object(), rtf, got, reading, declined, start, 0);
   if (*fallback != vl::RtfTextFallback::kNone) return;
   if (got.View() != expected.View()) std::abort();
   if (direct.ErrorLevel() != composed.ErrorLevel() || direct.Error() != composed.Error()) std::abort();
@@ -187,7 +190,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string_view text = rtf.View();
 
   Call composed(textMode, stringMode);
-  vl::CRefString html = vl::RtfToHtml(composed.Object(), text);
+  // The HTML of the whole tag tree, and the same in segments as small as they come.
+  vl::CRefString html = vl::RtfToHtmlInSegments(composed.Object(), text, SIZE_MAX);
+  {
+    Call segmented(textMode, stringMode);
+    vl::CRefString inSegments = vl::RtfToHtmlInSegments(segmented.Object(), text, 0);
+    if (inSegments.View() != html.View()) std::abort();
+    if (segmented.ErrorLevel() != composed.ErrorLevel() || segmented.Error() != composed.Error()) std::abort();
+  }
   vl::HostValue value;
   value.SetType(vl::hostabi::kTypeRefString);
   void* htmlData = html.data;
