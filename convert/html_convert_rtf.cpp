@@ -1,5 +1,6 @@
 #include "convert/html_convert_rtf.h"
 
+#include <cstring>
 #include <new>
 
 #include "convert/html_convert_text.h"
@@ -38,14 +39,79 @@ bool IsDeclarablePage(uint32_t codePage) {
 
 bool IsRtfSpecial(uint8_t b) { return b == '\\' || b == '{' || b == '}'; }
 
-void AppendHexByte(uint8_t b, std::string& out) {
+// The bytes of a document written straight into a host byte string, which
+// grows in place by the host's reallocation (doubling), so that a long
+// document is made where it ends up instead of in a string of its own that
+// is copied at the end. Finish sets the length and terminator.
+class CRtfByteWriter {
+ public:
+  // out is emptied; reserve: bytes to make room for at once.
+  CRtfByteWriter(CRefString& out, size_t reserve) : m_out(out) {
+    m_out.Release();
+    if (reserve != 0) Grow(reserve);
+  }
+  CRtfByteWriter(const CRtfByteWriter&) = delete;
+  CRtfByteWriter& operator=(const CRtfByteWriter&) = delete;
+
+  // Throw std::bad_alloc when memory runs out or the bytes reach the
+  // longest host string.
+  void operator+=(char c) {
+    if (m_at == m_end) Grow(1);
+    *m_at++ = c;
+  }
+  void operator+=(const char* text) { append(text, std::strlen(text)); }
+  void append(const char* bytes, size_t n) {
+    std::memcpy(Extend(n), bytes, n);
+  }
+  // Room for n more bytes, which the caller writes at the answer.
+  char* Extend(size_t n) {
+    if (n > static_cast<size_t>(m_end - m_at)) Grow(n);
+    char* at = m_at;
+    m_at += n;
+    return at;
+  }
+  size_t size() const { return m_at == nullptr ? 0 : static_cast<size_t>(m_at - m_out.ByteBuffer()); }
+  void Finish() { m_out.SetByteLength(static_cast<uint32_t>(size())); }
+
+ private:
+  void Grow(size_t more) {
+    const size_t used = size();
+    const size_t limit = kRefStringCountLimit;
+    if (more >= limit - used) throw std::bad_alloc();
+    size_t capacity = static_cast<size_t>(m_end - m_at) + used;
+    capacity = capacity < limit / 2 ? capacity * 2 : limit - 1;
+    if (capacity < used + more) capacity = used + more;
+    // What was written counts as the bytes, which the reallocation keeps.
+    if (used != 0) m_out.SetByteLength(static_cast<uint32_t>(used));
+    if (m_out.ReserveBytes(static_cast<int32_t>(capacity)) != 0) throw std::bad_alloc();
+    char* start = m_out.ByteBuffer();
+    m_at = start + used;
+    m_end = start + m_out.Capacity();
+  }
+
+  CRefString& m_out;
+  char* m_at = nullptr;
+  char* m_end = nullptr;
+};
+
+char* ExtendBy(std::string& out, size_t n) {
+  const size_t start = out.size();
+  out.resize(start + n);
+  return out.data() + start;
+}
+
+char* ExtendBy(CRtfByteWriter& out, size_t n) { return out.Extend(n); }
+
+template <class Out>
+void AppendHexByte(uint8_t b, Out& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += "\\'";
   out += kHex[b >> 4];
   out += kHex[b & 15];
 }
 
-void AppendUnicodeEscape(char16_t unit, std::string& out) {
+template <class Out>
+void AppendUnicodeEscape(char16_t unit, Out& out) {
   char buffer[16];
   const size_t n = FormatA(buffer, sizeof(buffer), "\\u%d?", static_cast<int32_t>(static_cast<int16_t>(unit)));
   out.append(buffer, n < sizeof(buffer) ? n : sizeof(buffer) - 1);
@@ -54,7 +120,8 @@ void AppendUnicodeEscape(char16_t unit, std::string& out) {
 // Bytes of the code page: a double-byte character whose second byte reads
 // as \ { or } is written as two hexadecimal escapes, so that a reader that
 // does not know the page keeps the group structure.
-void AppendPageBytes(const char* bytes, size_t count, uint32_t codePage, std::string& out) {
+template <class Out>
+void AppendPageBytes(const char* bytes, size_t count, uint32_t codePage, Out& out) {
   for (size_t i = 0; i < count; ++i) {
     const uint8_t b = static_cast<uint8_t>(bytes[i]);
     if (i + 1 < count && IsDBCSLeadByteEx(codePage, b)) {
@@ -91,8 +158,9 @@ bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // A run of characters beyond ASCII.
+template <class Out>
 void AppendRun(std::u16string_view run, const RtfEncoding& encoding, std::string& bytes,
-               std::string& out) {
+               Out& out) {
   if (!encoding.bytesBeyondAscii) {
     for (char16_t unit : run) AppendUnicodeEscape(unit, out);
     return;
@@ -112,6 +180,27 @@ void AppendRun(std::u16string_view run, const RtfEncoding& encoding, std::string
       for (char16_t unit : one) AppendUnicodeEscape(unit, out);
     }
     i += length;
+  }
+}
+
+template <class Out>
+void AppendTextBytes(std::u16string_view text, const RtfEncoding& encoding, Out& out) {
+  std::string bytes;
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    size_t j = i;
+    while (j < n && text[j] < 0x80) ++j;
+    if (j > i) {
+      char* at = ExtendBy(out, j - i);
+      for (size_t k = i; k < j; ++k) at[k - i] = static_cast<char>(text[k]);
+      i = j;
+    }
+    while (j < n && text[j] >= 0x80) ++j;
+    if (j > i) {
+      AppendRun(text.substr(i, j - i), encoding, bytes, out);
+      i = j;
+    }
   }
 }
 
@@ -145,24 +234,7 @@ RtfEncoding RtfEncodingForHost(uint32_t hostCodePage) {
 }
 
 void AppendRtfBytes(std::u16string_view text, const RtfEncoding& encoding, std::string& out) {
-  std::string bytes;
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n) {
-    size_t j = i;
-    while (j < n && text[j] < 0x80) ++j;
-    if (j > i) {
-      const size_t start = out.size();
-      out.resize(start + (j - i));
-      for (size_t k = i; k < j; ++k) out[start + (k - i)] = static_cast<char>(text[k]);
-      i = j;
-    }
-    while (j < n && text[j] >= 0x80) ++j;
-    if (j > i) {
-      AppendRun(text.substr(i, j - i), encoding, bytes, out);
-      i = j;
-    }
-  }
+  AppendTextBytes(text, encoding, out);
 }
 
 int32_t WriteRtfDocument(const std::vector<std::u16string>& fonts,
@@ -172,7 +244,7 @@ int32_t WriteRtfDocument(const std::vector<std::u16string>& fonts,
     const int32_t codePage = static_cast<int32_t>(encoding.codePage);
     const int32_t charset = RtfCharsetOfCodePage(codePage);
     std::string bytes;
-    bytes.reserve(body.size() + 256 + fonts.size() * 40 + colors.size() * 24);
+    bytes.reserve(256 + fonts.size() * 40 + colors.size() * 24);
     AppendAscii(bytes, "{\\rtf1\\ansi\\ansicpg%d\\deff0", codePage);
     bytes += "{\\fonttbl";
     if (fonts.empty()) {
@@ -197,11 +269,15 @@ int32_t WriteRtfDocument(const std::vector<std::u16string>& fonts,
     char16_t generator[64];
     const size_t g = FormatW(generator, 64, kRtfGeneratorFormat, kModuleVersionText);
     AppendRtfBytes(std::u16string_view(generator, g < 64 ? g : 63), encoding, bytes);
-    AppendRtfBytes(body, encoding, bytes);
-    bytes += '}';
-    if (bytes.size() >= static_cast<size_t>(kRefStringCountLimit)) return 0;
+    // The body, most of the document, goes straight into the result behind
+    // the rest: ASCII, which it mostly is, takes one byte a character.
     CRefString result;
-    if (result.AssignBytes(bytes.data(), static_cast<int32_t>(bytes.size())) != 0) return 0;
+    CRtfByteWriter writer(result, bytes.size() + body.size() + 1);
+    writer.append(bytes.data(), bytes.size());
+    std::string().swap(bytes);
+    AppendTextBytes(body, encoding, writer);
+    writer += '}';
+    writer.Finish();
     out = std::move(result);
     return 1;
   } catch (const std::bad_alloc&) {
