@@ -84,7 +84,7 @@ int32_t CHTMLParser::ParseGrammar() {
       case TOK_COMMENTAIRES:
         if (base + 1 > limit) return GrammarError(kOverflow, 2);
         if (token == TOK_TEXT) {
-          AddNode(std::unique_ptr<CHTMLNode>(NewNode<CHTMLText>(text, TokenBytes(bytes))));
+          AddNode(std::unique_ptr<CHTMLNode>(NewNode<CHTMLText>(text, HTMLRawRecord{bytes})));
         } else {
           AddNode(std::unique_ptr<CHTMLNode>(NewNode<CHTMLComment>(text)));
         }

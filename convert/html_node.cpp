@@ -37,6 +37,13 @@ void NormaliseTagName(char16_t* text) {
   if (text[0] != 0) ToUpperNameW(text);
 }
 
+// The bytes of a record of the parser (see HTMLRawRecord).
+std::string_view RecordBytes(const void* record) {
+  uint32_t length = 0;
+  std::memcpy(&length, record, sizeof(length));
+  return {static_cast<const char*>(record) + sizeof(length), length};
+}
+
 bool IsFormControlName(const char16_t* name) {
   const std::u16string_view view(name);
   for (std::u16string_view control :
@@ -60,6 +67,8 @@ static_assert(alignof(CHTMLDocument) <= alignof(void*) && alignof(CHTMLEndTag) <
               alignof(CHTMLText) <= alignof(void*) && alignof(CHTMLComment) <= alignof(void*) &&
               alignof(CHTMLEmptyElement) <= alignof(void*) && alignof(CHTMLDeclaration) <= alignof(void*));
 static_assert(alignof(CHTMLDocument) >= 4);  // the document link's two marks
+// A text holds one word beside the links: most of a large tree is texts.
+static_assert(sizeof(CHTMLText) <= sizeof(CHTMLNode) + sizeof(void*));
 
 void* CHTMLNode::operator new(size_t size) { return ::operator new(size); }
 
@@ -276,32 +285,55 @@ int32_t CHTMLDeclaration::BreaksBefore(int32_t&, int32_t) const { return 0; }
 
 int32_t CHTMLText::Accept(IHTMLVisitor* visitor) { return visitor->VisitText(this); }
 
-CHTMLText::CHTMLText(const char16_t* text, std::string_view rawBytes)
-    : CHTMLNode(text), m_hasRaw(rawBytes.data() != nullptr) {
-  if (rawBytes.size() <= UINT32_MAX) {
-    m_raw = rawBytes.data();
-    m_rawLength = static_cast<uint32_t>(rawBytes.size());
-  } else {
-    // Too long for the node's count (no token is): the bytes are copied.
-    MergedState().raw.assign(rawBytes);
-    m_rawMerged = true;
+CHTMLText::CHTMLText(const char16_t* text, std::string_view rawBytes) : CHTMLNode(text) {
+  if (rawBytes.data() == nullptr) return;
+  Merged& merged = MergedState();
+  merged.raw.assign(rawBytes);
+  merged.hasRaw = true;
+}
+
+CHTMLText::CHTMLText(const char16_t* text, HTMLRawRecord raw)
+    : CHTMLNode(text), m_state(reinterpret_cast<uintptr_t>(raw.record)) {
+  // Arena memory is handed out in steps of two bytes, so a record's address
+  // leaves the mark's bit free.
+  if (IsMerged()) {
+    m_state = 0;
+    const std::string_view bytes = RecordBytes(raw.record);
+    Merged& merged = MergedState();
+    merged.raw.assign(bytes);
+    merged.hasRaw = true;
   }
 }
 
-CHTMLText::~CHTMLText() = default;
+CHTMLText::~CHTMLText() { delete MergedOrNull(); }
 
 const char16_t* CHTMLText::GetName() const {
-  return m_merged && m_merged->length > 0 ? m_merged->text.Get() : Name();
+  const Merged* merged = MergedOrNull();
+  return merged != nullptr && merged->length > 0 ? merged->text.Get() : Name();
+}
+
+bool CHTMLText::HasRawBytes() const {
+  if (const Merged* merged = MergedOrNull()) return merged->hasRaw;
+  return m_state != 0;
 }
 
 std::string_view CHTMLText::RawBytes() const {
-  if (!m_hasRaw) return {};
-  return m_rawMerged ? std::string_view(m_merged->raw) : std::string_view(m_raw, m_rawLength);
+  if (const Merged* merged = MergedOrNull()) {
+    return merged->hasRaw ? std::string_view(merged->raw) : std::string_view();
+  }
+  return m_state != 0 ? RecordBytes(reinterpret_cast<const void*>(m_state)) : std::string_view();
 }
 
 CHTMLText::Merged& CHTMLText::MergedState() {
-  if (!m_merged) m_merged = std::make_unique<Merged>();
-  return *m_merged;
+  if (Merged* merged = MergedOrNull()) return *merged;
+  auto made = std::make_unique<Merged>();
+  if (m_state != 0) {
+    made->raw.assign(RecordBytes(reinterpret_cast<const void*>(m_state)));
+    made->hasRaw = true;
+  }
+  Merged* merged = made.release();
+  m_state = reinterpret_cast<uintptr_t>(merged) | kMergedMark;
+  return *merged;
 }
 
 namespace {
@@ -333,30 +365,25 @@ void CHTMLText::AppendText(const CHTMLText& other) {
 }
 
 void CHTMLText::AppendRaw(const char16_t* text, const std::string_view* rawBytes) {
-  if (!m_hasRaw && rawBytes == nullptr) return;  // no part has bytes: none are kept
-  std::string& merged = MergedState().raw;
-  if (!m_rawMerged) {
-    merged.clear();
-    // The text so far: its bytes, or its characters when it is plain ASCII.
-    if (m_hasRaw) {
-      merged.assign(m_raw, m_rawLength);
-    } else if (!AppendAsciiBytes(GetName(), merged)) {
-      return;
-    }
+  const bool hadRaw = HasRawBytes();
+  if (!hadRaw && rawBytes == nullptr) return;  // no part has bytes: none are kept
+  Merged& merged = MergedState();  // the bytes so far, if any, are merged.raw now
+  std::string& raw = merged.raw;
+  if (!hadRaw) {
+    raw.clear();
+    // The text so far has no bytes: its characters stand for them when it
+    // is plain ASCII.
+    if (!AppendAsciiBytes(GetName(), raw)) return;
   }
   if (rawBytes != nullptr) {
-    merged.append(*rawBytes);
-  } else if (!AppendAsciiBytes(text, merged)) {
+    raw.append(*rawBytes);
+  } else if (!AppendAsciiBytes(text, raw)) {
     // A part whose bytes are unknown: the whole text has none.
-    m_hasRaw = false;
-    m_rawMerged = false;
-    m_raw = nullptr;
-    m_rawLength = 0;
-    std::string().swap(merged);
+    merged.hasRaw = false;
+    std::string().swap(raw);
     return;
   }
-  m_hasRaw = true;
-  m_rawMerged = true;
+  merged.hasRaw = true;
 }
 
 void CHTMLText::AppendWide(const char16_t* text) {
