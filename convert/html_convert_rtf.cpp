@@ -39,68 +39,11 @@ bool IsDeclarablePage(uint32_t codePage) {
 
 bool IsRtfSpecial(uint8_t b) { return b == '\\' || b == '{' || b == '}'; }
 
-// The bytes of a document written straight into a host byte string, which
-// grows in place by the host's reallocation (doubling), so that a long
-// document is made where it ends up instead of in a string of its own that
-// is copied at the end. Finish sets the length and terminator.
-class CRtfByteWriter {
- public:
-  // out is emptied; reserve: bytes to make room for at once.
-  CRtfByteWriter(CRefString& out, size_t reserve) : m_out(out) {
-    m_out.Release();
-    if (reserve != 0) Grow(reserve);
-  }
-  CRtfByteWriter(const CRtfByteWriter&) = delete;
-  CRtfByteWriter& operator=(const CRtfByteWriter&) = delete;
-
-  // Throw std::bad_alloc when memory runs out or the bytes reach the
-  // longest host string.
-  void operator+=(char c) {
-    if (m_at == m_end) Grow(1);
-    *m_at++ = c;
-  }
-  void operator+=(const char* text) { append(text, std::strlen(text)); }
-  void append(const char* bytes, size_t n) {
-    std::memcpy(Extend(n), bytes, n);
-  }
-  // Room for n more bytes, which the caller writes at the answer.
-  char* Extend(size_t n) {
-    if (n > static_cast<size_t>(m_end - m_at)) Grow(n);
-    char* at = m_at;
-    m_at += n;
-    return at;
-  }
-  size_t size() const { return m_at == nullptr ? 0 : static_cast<size_t>(m_at - m_out.ByteBuffer()); }
-  void Finish() { m_out.SetByteLength(static_cast<uint32_t>(size())); }
-
- private:
-  void Grow(size_t more) {
-    const size_t used = size();
-    const size_t limit = kRefStringCountLimit;
-    if (more >= limit - used) throw std::bad_alloc();
-    size_t capacity = static_cast<size_t>(m_end - m_at) + used;
-    capacity = capacity < limit / 2 ? capacity * 2 : limit - 1;
-    if (capacity < used + more) capacity = used + more;
-    // What was written counts as the bytes, which the reallocation keeps.
-    if (used != 0) m_out.SetByteLength(static_cast<uint32_t>(used));
-    if (m_out.ReserveBytes(static_cast<int32_t>(capacity)) != 0) throw std::bad_alloc();
-    char* start = m_out.ByteBuffer();
-    m_at = start + used;
-    m_end = start + m_out.Capacity();
-  }
-
-  CRefString& m_out;
-  char* m_at = nullptr;
-  char* m_end = nullptr;
-};
-
 char* ExtendBy(std::string& out, size_t n) {
   const size_t start = out.size();
   out.resize(start + n);
   return out.data() + start;
 }
-
-char* ExtendBy(CRtfByteWriter& out, size_t n) { return out.Extend(n); }
 
 template <class Out>
 void AppendHexByte(uint8_t b, Out& out) {
@@ -237,47 +180,141 @@ void AppendRtfBytes(std::u16string_view text, const RtfEncoding& encoding, std::
   AppendTextBytes(text, encoding, out);
 }
 
+// ---- CRtfByteWriter ----
+
+CRtfByteWriter::CRtfByteWriter(CRefString& out, size_t reserve) : m_out(out) {
+  m_out.Release();
+  if (reserve != 0) Grow(reserve);
+}
+
+void CRtfByteWriter::Grow(size_t more) {
+  const size_t used = size();
+  const size_t limit = kRefStringCountLimit;
+  if (more >= limit - used) throw std::bad_alloc();
+  size_t capacity = static_cast<size_t>(m_end - m_at) + used;
+  capacity = capacity < limit / 2 ? capacity * 2 : limit - 1;
+  if (capacity < used + more) capacity = used + more;
+  // What was written counts as the bytes, which the reallocation keeps.
+  if (used != 0) m_out.SetByteLength(static_cast<uint32_t>(used));
+  if (m_out.ReserveBytes(static_cast<int32_t>(capacity)) != 0) throw std::bad_alloc();
+  char* start = m_out.ByteBuffer();
+  m_at = start + used;
+  m_end = start + m_out.Capacity();
+}
+
+void CRtfByteWriter::Prepend(std::string_view bytes) {
+  const size_t used = size();
+  Extend(bytes.size());
+  char* start = m_out.ByteBuffer();
+  std::memmove(start + bytes.size(), start, used);
+  if (!bytes.empty()) std::memcpy(start, bytes.data(), bytes.size());
+}
+
+// ---- CRtfBodyWriter ----
+
+CRtfBodyWriter::CRtfBodyWriter(const RtfEncoding& encoding)
+    : m_encoding(encoding), m_writer(m_bytes, 0) {}
+
+void CRtfBodyWriter::Append(std::u16string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    size_t j = i;
+    while (j < n && text[j] >= 0x80) ++j;
+    if (j > i) {
+      m_run.append(text.data() + i, j - i);
+      i = j;
+    }
+    while (j < n && text[j] < 0x80) ++j;
+    if (j > i) {
+      FlushRun();
+      char* at = m_writer.Extend(j - i);
+      for (size_t k = i; k < j; ++k) at[k - i] = static_cast<char>(text[k]);
+      i = j;
+    }
+  }
+}
+
+void CRtfBodyWriter::FlushRun() {
+  if (m_run.empty()) return;
+  AppendRun(m_run, m_encoding, m_scratch, m_writer);
+  m_run.clear();
+  m_asciiFrom = m_writer.size();
+}
+
+bool CRtfBodyWriter::EndsWith(std::string_view ascii, size_t skip) const {
+  if (!m_run.empty()) return false;
+  const size_t size = m_writer.size();
+  // Only the bytes after the last run beyond ASCII are characters of
+  // their own: a run's bytes never match ASCII markup of the text.
+  if (size < m_asciiFrom + skip + ascii.size()) return false;
+  return std::string_view(m_writer.Data() + size - skip - ascii.size(), ascii.size()) == ascii;
+}
+
+void CRtfBodyWriter::DropLast(size_t n) {
+  const size_t size = m_writer.size();
+  if (!m_run.empty() || n > size - m_asciiFrom) return;
+  m_writer.Truncate(size - n);
+}
+
+std::string CRtfBodyWriter::Bytes() const {
+  std::string bytes(m_writer.Data() != nullptr ? m_writer.Data() : "", m_writer.size());
+  std::string scratch;
+  if (!m_run.empty()) AppendRun(m_run, m_encoding, scratch, bytes);
+  return bytes;
+}
+
+void CRtfBodyWriter::Finish(std::string_view header, CRefString& out) {
+  FlushRun();
+  m_writer += '}';
+  m_writer.Prepend(header);
+  m_writer.Finish();
+  out = std::move(m_bytes);
+  m_asciiFrom = 0;
+  m_writer.Reset();
+}
+
+void AppendRtfHeader(const std::vector<std::u16string>& fonts, const std::vector<COLORREF>& colors,
+                     const RtfEncoding& encoding, std::string& bytes) {
+  const int32_t codePage = static_cast<int32_t>(encoding.codePage);
+  const int32_t charset = RtfCharsetOfCodePage(codePage);
+  bytes.reserve(bytes.size() + 256 + fonts.size() * 40 + colors.size() * 24);
+  AppendAscii(bytes, "{\\rtf1\\ansi\\ansicpg%d\\deff0", codePage);
+  bytes += "{\\fonttbl";
+  if (fonts.empty()) {
+    AppendAscii(bytes, "{\\f0\\froman\\fcharset%d Times New Roman;}", charset);
+  } else {
+    for (size_t i = 0; i < fonts.size(); ++i) {
+      AppendAscii(bytes, "{\\f%d\\fcharset%d ", static_cast<int32_t>(i), charset);
+      AppendRtfBytes(fonts[i], encoding, bytes);
+      bytes += ";}";
+    }
+  }
+  bytes += '}';
+  if (!colors.empty()) {
+    bytes += "{\\colortbl;";
+    for (COLORREF color : colors) {
+      AppendAscii(bytes, "\\red%d\\green%d\\blue%d;", static_cast<int32_t>(color & 0xFF),
+                  static_cast<int32_t>((color >> 8) & 0xFF),
+                  static_cast<int32_t>((color >> 16) & 0xFF));
+    }
+    bytes += '}';
+  }
+  char16_t generator[64];
+  const size_t g = FormatW(generator, 64, kRtfGeneratorFormat, kModuleVersionText);
+  AppendRtfBytes(std::u16string_view(generator, g < 64 ? g : 63), encoding, bytes);
+}
+
 int32_t WriteRtfDocument(const std::vector<std::u16string>& fonts,
                          const std::vector<COLORREF>& colors, std::u16string_view body,
                          const RtfEncoding& encoding, CRefString& out) {
   try {
-    const int32_t codePage = static_cast<int32_t>(encoding.codePage);
-    const int32_t charset = RtfCharsetOfCodePage(codePage);
-    std::string bytes;
-    bytes.reserve(256 + fonts.size() * 40 + colors.size() * 24);
-    AppendAscii(bytes, "{\\rtf1\\ansi\\ansicpg%d\\deff0", codePage);
-    bytes += "{\\fonttbl";
-    if (fonts.empty()) {
-      AppendAscii(bytes, "{\\f0\\froman\\fcharset%d Times New Roman;}", charset);
-    } else {
-      for (size_t i = 0; i < fonts.size(); ++i) {
-        AppendAscii(bytes, "{\\f%d\\fcharset%d ", static_cast<int32_t>(i), charset);
-        AppendRtfBytes(fonts[i], encoding, bytes);
-        bytes += ";}";
-      }
-    }
-    bytes += '}';
-    if (!colors.empty()) {
-      bytes += "{\\colortbl;";
-      for (COLORREF color : colors) {
-        AppendAscii(bytes, "\\red%d\\green%d\\blue%d;", static_cast<int32_t>(color & 0xFF),
-                    static_cast<int32_t>((color >> 8) & 0xFF),
-                    static_cast<int32_t>((color >> 16) & 0xFF));
-      }
-      bytes += '}';
-    }
-    char16_t generator[64];
-    const size_t g = FormatW(generator, 64, kRtfGeneratorFormat, kModuleVersionText);
-    AppendRtfBytes(std::u16string_view(generator, g < 64 ? g : 63), encoding, bytes);
-    // The body, most of the document, goes straight into the result behind
-    // the rest: ASCII, which it mostly is, takes one byte a character.
+    std::string header;
+    AppendRtfHeader(fonts, colors, encoding, header);
+    CRtfBodyWriter writer(encoding);
+    writer.Append(body);
     CRefString result;
-    CRtfByteWriter writer(result, bytes.size() + body.size() + 1);
-    writer.append(bytes.data(), bytes.size());
-    std::string().swap(bytes);
-    AppendTextBytes(body, encoding, writer);
-    writer += '}';
-    writer.Finish();
+    writer.Finish(header, result);
     out = std::move(result);
     return 1;
   } catch (const std::bad_alloc&) {
