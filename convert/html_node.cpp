@@ -83,8 +83,14 @@ void CHTMLNode::operator delete(CHTMLNode* node, std::destroying_delete_t) noexc
 void CHTMLNode::Unlink() {
   CHTMLContainer* parent = m_parent;
   if (parent == nullptr) return;
-  if (m_previous) m_previous->m_next = m_next; else parent->m_firstChild = m_next;
-  if (m_next) m_next->m_previous = m_previous; else parent->m_lastChild = m_previous;
+  // The first child's previous link is the last child (see CHTMLContainer).
+  CHTMLNode* previous = parent->m_firstChild == this ? nullptr : m_previous;
+  if (previous) previous->m_next = m_next; else parent->m_firstChild = m_next;
+  if (m_next) {
+    m_next->m_previous = m_previous;  // the last child when this was the first
+  } else if (parent->m_firstChild) {
+    parent->m_firstChild->m_previous = previous;  // this was the last
+  }
   m_parent = nullptr;
   m_previous = nullptr;
   m_next = nullptr;
@@ -164,7 +170,7 @@ void CHTMLContainer::DestroyChildren() {
     CHTMLContainer* parent = node->m_parent;
     CHTMLNode* next = node->m_next;
     parent->m_firstChild = next;
-    if (next != nullptr) next->m_previous = nullptr; else parent->m_lastChild = nullptr;
+    if (next != nullptr) next->m_previous = node->m_previous;  // the last child
     node->m_parent = nullptr;
     node->m_next = nullptr;
     delete node;
@@ -180,9 +186,9 @@ int32_t CHTMLContainer::Accept(IHTMLVisitor* visitor) { return visitor->VisitCon
 
 int32_t CHTMLContainer::AddChild(CHTMLNode* child, CHTMLNode* before) {
   if (child == nullptr) return 0;
-  if (before != nullptr && before->m_previous != nullptr && child->GetKind() == kHTMLText &&
-      before->m_previous->GetKind() == kHTMLText) {
-    static_cast<CHTMLText*>(before->m_previous)->AppendText(*static_cast<CHTMLText*>(child));
+  CHTMLNode* previous = before != nullptr ? before->Previous() : nullptr;
+  if (previous != nullptr && child->GetKind() == kHTMLText && previous->GetKind() == kHTMLText) {
+    static_cast<CHTMLText*>(previous)->AppendText(*static_cast<CHTMLText*>(child));
     return 0;
   }
   LinkChild(child, before);
@@ -194,13 +200,19 @@ void CHTMLContainer::LinkChild(CHTMLNode* child, CHTMLNode* before) {
   if (child->m_parent != nullptr) child->Unlink();
   if (before != nullptr && before->m_parent == this) {
     child->m_next = before;
-    child->m_previous = before->m_previous;
-    if (before->m_previous) before->m_previous->m_next = child; else m_firstChild = child;
+    CHTMLNode* previous = before->Previous();
+    child->m_previous = before->m_previous;  // the last child when before is the first
+    if (previous) previous->m_next = child; else m_firstChild = child;
     before->m_previous = child;
   } else {
-    child->m_previous = m_lastChild;
-    if (m_lastChild) m_lastChild->m_next = child; else m_firstChild = child;
-    m_lastChild = child;
+    if (m_firstChild != nullptr) {
+      CHTMLNode* last = m_firstChild->m_previous;
+      last->m_next = child;
+      child->m_previous = last;
+    } else {
+      m_firstChild = child;
+    }
+    m_firstChild->m_previous = child;
   }
   child->m_parent = this;
 

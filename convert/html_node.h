@@ -102,7 +102,7 @@ class CHTMLNode {
   // The name as the node was made with it (never null).
   const char16_t* Name() const { return m_name; }
   CHTMLContainer* Parent() const { return m_parent; }
-  CHTMLNode* Previous() const { return m_previous; }
+  CHTMLNode* Previous() const;
   CHTMLNode* Next() const { return m_next; }
   // The document the node is linked under, directly or not; null when none.
   CHTMLContainer* Document() const;
@@ -142,6 +142,8 @@ class CHTMLNode {
 
   const char16_t* m_name;
   CHTMLContainer* m_parent = nullptr;
+  // The sibling before, or for the first child of a container its last
+  // child (itself when it is the only one); null when unlinked.
   CHTMLNode* m_previous = nullptr;
   CHTMLNode* m_next = nullptr;
   // The document the node is linked under (null for none), with the marks
@@ -202,7 +204,9 @@ class CHTMLContainer : public CHTMLElement {
   void LinkChild(CHTMLNode* child, CHTMLNode* before);
 
   CHTMLNode* FirstChild() const { return m_firstChild; }
-  CHTMLNode* LastChild() const { return m_lastChild; }
+  // The first child's previous link holds the last child, which spares
+  // every container a word.
+  CHTMLNode* LastChild() const { return m_firstChild != nullptr ? m_firstChild->m_previous : nullptr; }
   // 1 for BUTTON, INPUT, SELECT, OPTION, OPTGROUP and TEXTAREA.
   int32_t IsFormControl() const { return HasMark(kFormControl) ? 1 : 0; }
 
@@ -216,7 +220,6 @@ class CHTMLContainer : public CHTMLElement {
   void DestroyChildren();
 
   CHTMLNode* m_firstChild = nullptr;
-  CHTMLNode* m_lastChild = nullptr;
 };
 
 class CHTMLDocument final : public CHTMLContainer {
@@ -364,5 +367,9 @@ class CHTMLComment final : public CHTMLNode {
 namespace vl {
 
 inline CHTMLContainer* CHTMLNode::Document() const { return DocumentOf(); }
+
+inline CHTMLNode* CHTMLNode::Previous() const {
+  return m_parent != nullptr && m_parent->m_firstChild != this ? m_previous : nullptr;
+}
 
 }  // namespace vl
