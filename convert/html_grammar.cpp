@@ -76,15 +76,15 @@ int32_t CHTMLParser::ParseGrammar() {
   bool listed = false;
   for (;;) {
     const int32_t base = listed ? 2 : 1;
-    char16_t* text = nullptr;
+    const char16_t* text = nullptr;
     const void* bytes = nullptr;
-    const int32_t token = ReadGrammarToken(&text, &bytes);
+    const int32_t token = ReadElementToken(&text, &bytes);
     switch (token) {
       case TOK_TEXT:
       case TOK_COMMENTAIRES:
         if (base + 1 > limit) return GrammarError(kOverflow, 2);
         if (token == TOK_TEXT) {
-          AddNode(std::unique_ptr<CHTMLNode>(NewNode<CHTMLText>(text, TokenBytes(bytes))));
+          AddNode(std::unique_ptr<CHTMLNode>(NewNode<CHTMLText>(text, HTMLRawRecord{bytes})));
         } else {
           AddNode(std::unique_ptr<CHTMLNode>(NewNode<CHTMLComment>(text)));
         }

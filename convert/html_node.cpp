@@ -37,6 +37,13 @@ void NormaliseTagName(char16_t* text) {
   if (text[0] != 0) ToUpperNameW(text);
 }
 
+// The bytes of a record of the parser (see HTMLRawRecord).
+std::string_view RecordBytes(const void* record) {
+  uint32_t length = 0;
+  std::memcpy(&length, record, sizeof(length));
+  return {static_cast<const char*>(record) + sizeof(length), length};
+}
+
 bool IsFormControlName(const char16_t* name) {
   const std::u16string_view view(name);
   for (std::u16string_view control :
@@ -60,6 +67,8 @@ static_assert(alignof(CHTMLDocument) <= alignof(void*) && alignof(CHTMLEndTag) <
               alignof(CHTMLText) <= alignof(void*) && alignof(CHTMLComment) <= alignof(void*) &&
               alignof(CHTMLEmptyElement) <= alignof(void*) && alignof(CHTMLDeclaration) <= alignof(void*));
 static_assert(alignof(CHTMLDocument) >= 4);  // the document link's two marks
+// A text holds one word beside the links: most of a large tree is texts.
+static_assert(sizeof(CHTMLText) <= sizeof(CHTMLNode) + sizeof(void*));
 
 void* CHTMLNode::operator new(size_t size) { return ::operator new(size); }
 
@@ -74,8 +83,14 @@ void CHTMLNode::operator delete(CHTMLNode* node, std::destroying_delete_t) noexc
 void CHTMLNode::Unlink() {
   CHTMLContainer* parent = m_parent;
   if (parent == nullptr) return;
-  if (m_previous) m_previous->m_next = m_next; else parent->m_firstChild = m_next;
-  if (m_next) m_next->m_previous = m_previous; else parent->m_lastChild = m_previous;
+  // The first child's previous link is the last child (see CHTMLContainer).
+  CHTMLNode* previous = parent->m_firstChild == this ? nullptr : m_previous;
+  if (previous) previous->m_next = m_next; else parent->m_firstChild = m_next;
+  if (m_next) {
+    m_next->m_previous = m_previous;  // the last child when this was the first
+  } else if (parent->m_firstChild) {
+    parent->m_firstChild->m_previous = previous;  // this was the last
+  }
   m_parent = nullptr;
   m_previous = nullptr;
   m_next = nullptr;
@@ -155,7 +170,7 @@ void CHTMLContainer::DestroyChildren() {
     CHTMLContainer* parent = node->m_parent;
     CHTMLNode* next = node->m_next;
     parent->m_firstChild = next;
-    if (next != nullptr) next->m_previous = nullptr; else parent->m_lastChild = nullptr;
+    if (next != nullptr) next->m_previous = node->m_previous;  // the last child
     node->m_parent = nullptr;
     node->m_next = nullptr;
     delete node;
@@ -171,9 +186,9 @@ int32_t CHTMLContainer::Accept(IHTMLVisitor* visitor) { return visitor->VisitCon
 
 int32_t CHTMLContainer::AddChild(CHTMLNode* child, CHTMLNode* before) {
   if (child == nullptr) return 0;
-  if (before != nullptr && before->m_previous != nullptr && child->GetKind() == kHTMLText &&
-      before->m_previous->GetKind() == kHTMLText) {
-    static_cast<CHTMLText*>(before->m_previous)->AppendText(*static_cast<CHTMLText*>(child));
+  CHTMLNode* previous = before != nullptr ? before->Previous() : nullptr;
+  if (previous != nullptr && child->GetKind() == kHTMLText && previous->GetKind() == kHTMLText) {
+    static_cast<CHTMLText*>(previous)->AppendText(*static_cast<CHTMLText*>(child));
     return 0;
   }
   LinkChild(child, before);
@@ -185,13 +200,19 @@ void CHTMLContainer::LinkChild(CHTMLNode* child, CHTMLNode* before) {
   if (child->m_parent != nullptr) child->Unlink();
   if (before != nullptr && before->m_parent == this) {
     child->m_next = before;
-    child->m_previous = before->m_previous;
-    if (before->m_previous) before->m_previous->m_next = child; else m_firstChild = child;
+    CHTMLNode* previous = before->Previous();
+    child->m_previous = before->m_previous;  // the last child when before is the first
+    if (previous) previous->m_next = child; else m_firstChild = child;
     before->m_previous = child;
   } else {
-    child->m_previous = m_lastChild;
-    if (m_lastChild) m_lastChild->m_next = child; else m_firstChild = child;
-    m_lastChild = child;
+    if (m_firstChild != nullptr) {
+      CHTMLNode* last = m_firstChild->m_previous;
+      last->m_next = child;
+      child->m_previous = last;
+    } else {
+      m_firstChild = child;
+    }
+    m_firstChild->m_previous = child;
   }
   child->m_parent = this;
 
@@ -276,32 +297,55 @@ int32_t CHTMLDeclaration::BreaksBefore(int32_t&, int32_t) const { return 0; }
 
 int32_t CHTMLText::Accept(IHTMLVisitor* visitor) { return visitor->VisitText(this); }
 
-CHTMLText::CHTMLText(const char16_t* text, std::string_view rawBytes)
-    : CHTMLNode(text), m_hasRaw(rawBytes.data() != nullptr) {
-  if (rawBytes.size() <= UINT32_MAX) {
-    m_raw = rawBytes.data();
-    m_rawLength = static_cast<uint32_t>(rawBytes.size());
-  } else {
-    // Too long for the node's count (no token is): the bytes are copied.
-    MergedState().raw.assign(rawBytes);
-    m_rawMerged = true;
+CHTMLText::CHTMLText(const char16_t* text, std::string_view rawBytes) : CHTMLNode(text) {
+  if (rawBytes.data() == nullptr) return;
+  Merged& merged = MergedState();
+  merged.raw.assign(rawBytes);
+  merged.hasRaw = true;
+}
+
+CHTMLText::CHTMLText(const char16_t* text, HTMLRawRecord raw)
+    : CHTMLNode(text), m_state(reinterpret_cast<uintptr_t>(raw.record)) {
+  // Arena memory is handed out in steps of two bytes, so a record's address
+  // leaves the mark's bit free.
+  if (IsMerged()) {
+    m_state = 0;
+    const std::string_view bytes = RecordBytes(raw.record);
+    Merged& merged = MergedState();
+    merged.raw.assign(bytes);
+    merged.hasRaw = true;
   }
 }
 
-CHTMLText::~CHTMLText() = default;
+CHTMLText::~CHTMLText() { delete MergedOrNull(); }
 
 const char16_t* CHTMLText::GetName() const {
-  return m_merged && m_merged->length > 0 ? m_merged->text.Get() : Name();
+  const Merged* merged = MergedOrNull();
+  return merged != nullptr && merged->length > 0 ? merged->text.Get() : Name();
+}
+
+bool CHTMLText::HasRawBytes() const {
+  if (const Merged* merged = MergedOrNull()) return merged->hasRaw;
+  return m_state != 0;
 }
 
 std::string_view CHTMLText::RawBytes() const {
-  if (!m_hasRaw) return {};
-  return m_rawMerged ? std::string_view(m_merged->raw) : std::string_view(m_raw, m_rawLength);
+  if (const Merged* merged = MergedOrNull()) {
+    return merged->hasRaw ? std::string_view(merged->raw) : std::string_view();
+  }
+  return m_state != 0 ? RecordBytes(reinterpret_cast<const void*>(m_state)) : std::string_view();
 }
 
 CHTMLText::Merged& CHTMLText::MergedState() {
-  if (!m_merged) m_merged = std::make_unique<Merged>();
-  return *m_merged;
+  if (Merged* merged = MergedOrNull()) return *merged;
+  auto made = std::make_unique<Merged>();
+  if (m_state != 0) {
+    made->raw.assign(RecordBytes(reinterpret_cast<const void*>(m_state)));
+    made->hasRaw = true;
+  }
+  Merged* merged = made.release();
+  m_state = reinterpret_cast<uintptr_t>(merged) | kMergedMark;
+  return *merged;
 }
 
 namespace {
@@ -333,30 +377,25 @@ void CHTMLText::AppendText(const CHTMLText& other) {
 }
 
 void CHTMLText::AppendRaw(const char16_t* text, const std::string_view* rawBytes) {
-  if (!m_hasRaw && rawBytes == nullptr) return;  // no part has bytes: none are kept
-  std::string& merged = MergedState().raw;
-  if (!m_rawMerged) {
-    merged.clear();
-    // The text so far: its bytes, or its characters when it is plain ASCII.
-    if (m_hasRaw) {
-      merged.assign(m_raw, m_rawLength);
-    } else if (!AppendAsciiBytes(GetName(), merged)) {
-      return;
-    }
+  const bool hadRaw = HasRawBytes();
+  if (!hadRaw && rawBytes == nullptr) return;  // no part has bytes: none are kept
+  Merged& merged = MergedState();  // the bytes so far, if any, are merged.raw now
+  std::string& raw = merged.raw;
+  if (!hadRaw) {
+    raw.clear();
+    // The text so far has no bytes: its characters stand for them when it
+    // is plain ASCII.
+    if (!AppendAsciiBytes(GetName(), raw)) return;
   }
   if (rawBytes != nullptr) {
-    merged.append(*rawBytes);
-  } else if (!AppendAsciiBytes(text, merged)) {
+    raw.append(*rawBytes);
+  } else if (!AppendAsciiBytes(text, raw)) {
     // A part whose bytes are unknown: the whole text has none.
-    m_hasRaw = false;
-    m_rawMerged = false;
-    m_raw = nullptr;
-    m_rawLength = 0;
-    std::string().swap(merged);
+    merged.hasRaw = false;
+    std::string().swap(raw);
     return;
   }
-  m_hasRaw = true;
-  m_rawMerged = true;
+  merged.hasRaw = true;
 }
 
 void CHTMLText::AppendWide(const char16_t* text) {

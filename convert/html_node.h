@@ -102,7 +102,7 @@ class CHTMLNode {
   // The name as the node was made with it (never null).
   const char16_t* Name() const { return m_name; }
   CHTMLContainer* Parent() const { return m_parent; }
-  CHTMLNode* Previous() const { return m_previous; }
+  CHTMLNode* Previous() const;
   CHTMLNode* Next() const { return m_next; }
   // The document the node is linked under, directly or not; null when none.
   CHTMLContainer* Document() const;
@@ -142,6 +142,8 @@ class CHTMLNode {
 
   const char16_t* m_name;
   CHTMLContainer* m_parent = nullptr;
+  // The sibling before, or for the first child of a container its last
+  // child (itself when it is the only one); null when unlinked.
   CHTMLNode* m_previous = nullptr;
   CHTMLNode* m_next = nullptr;
   // The document the node is linked under (null for none), with the marks
@@ -202,7 +204,9 @@ class CHTMLContainer : public CHTMLElement {
   void LinkChild(CHTMLNode* child, CHTMLNode* before);
 
   CHTMLNode* FirstChild() const { return m_firstChild; }
-  CHTMLNode* LastChild() const { return m_lastChild; }
+  // The first child's previous link holds the last child, which spares
+  // every container a word.
+  CHTMLNode* LastChild() const { return m_firstChild != nullptr ? m_firstChild->m_previous : nullptr; }
   // 1 for BUTTON, INPUT, SELECT, OPTION, OPTGROUP and TEXTAREA.
   int32_t IsFormControl() const { return HasMark(kFormControl) ? 1 : 0; }
 
@@ -216,7 +220,6 @@ class CHTMLContainer : public CHTMLElement {
   void DestroyChildren();
 
   CHTMLNode* m_firstChild = nullptr;
-  CHTMLNode* m_lastChild = nullptr;
 };
 
 class CHTMLDocument final : public CHTMLContainer {
@@ -283,15 +286,25 @@ class CHTMLDeclaration final : public CHTMLElement {
   int32_t BreaksBefore(int32_t& pending, int32_t options) const override;
 };
 
+// The bytes a text was widened from as the parser keeps them: a record of
+// the byte count (four bytes, unaligned) followed by the bytes, in the
+// parse arena (see CHTMLParser::TokenBytes); null for none.
+struct HTMLRawRecord {
+  const void* record;
+};
+
 class CHTMLText final : public CHTMLNode {
  public:
   explicit CHTMLText(const char16_t* text) : CHTMLNode(text) {}
-  // A text together with the bytes it was widened from (not owned; they
-  // live as long as the text, in the parse arena). The reader keeps them
-  // where the host's code page cannot give the same bytes back from the
-  // text, so that the text can be decoded again in another code page
-  // without losing what the host's page could not read.
+  // A text together with the bytes it was widened from. The reader keeps
+  // them where the host's code page cannot give the same bytes back from
+  // the text, so that the text can be decoded again in another code page
+  // without losing what the host's page could not read. The node copies
+  // the bytes (a view with a null data pointer: none).
   CHTMLText(const char16_t* text, std::string_view rawBytes);
+  // The same with the parser's record of the bytes, which the node does not
+  // copy: it lives as long as the text, in the parse arena.
+  CHTMLText(const char16_t* text, HTMLRawRecord raw);
   ~CHTMLText() override;
 
   int32_t Accept(IHTMLVisitor* visitor) override;
@@ -308,28 +321,37 @@ class CHTMLText final : public CHTMLNode {
   void AppendText(const CHTMLText& other);
 
   // The bytes of the whole text (GetName), when they were kept.
-  bool HasRawBytes() const { return m_hasRaw; }
+  bool HasRawBytes() const;
   std::string_view RawBytes() const;
 
  private:
-  // What a text that had others appended holds besides its first part;
-  // most texts never get one, so it lives apart from the node.
+  // What a text that had others appended holds besides its first part, or
+  // a text whose bytes are its own copy; most texts never get one, so it
+  // lives apart from the node.
   struct Merged {
-    CPlainString text;    // the whole text
+    CPlainString text;    // the whole text (empty while nothing was appended)
     size_t length = 0;
     size_t capacity = 0;
-    std::string raw;      // the bytes of the whole text
+    std::string raw;      // the bytes of the whole text, when hasRaw
+    bool hasRaw = false;
   };
+  static constexpr uintptr_t kMergedMark = 1;
+  bool IsMerged() const { return (m_state & kMergedMark) != 0; }
+  Merged* MergedOrNull() const {
+    return IsMerged() ? reinterpret_cast<Merged*>(m_state & ~kMergedMark) : nullptr;
+  }
+  // The merged state, made when there is none yet (the record's bytes, if
+  // any, move into it). Throws std::bad_alloc.
   Merged& MergedState();
   void AppendWide(const char16_t* text);
   // Merges the bytes of a part appended to the text (null when it has none).
   void AppendRaw(const char16_t* text, const std::string_view* rawBytes);
 
-  std::unique_ptr<Merged> m_merged;  // null until text is appended
-  const char* m_raw = nullptr;        // the bytes of the first part (in the arena)
-  uint32_t m_rawLength = 0;
-  bool m_hasRaw = false;
-  bool m_rawMerged = false;           // the bytes are m_merged->raw
+  // 0: no bytes, nothing appended; a record of the first part's bytes (an
+  // even address in the arena, see HTMLRawRecord); or the node's own Merged
+  // with kMergedMark set in the lowest bit. One word keeps the node as small
+  // as a node of no data of its own but one pointer.
+  uintptr_t m_state = 0;
 };
 
 class CHTMLComment final : public CHTMLNode {
@@ -345,5 +367,9 @@ class CHTMLComment final : public CHTMLNode {
 namespace vl {
 
 inline CHTMLContainer* CHTMLNode::Document() const { return DocumentOf(); }
+
+inline CHTMLNode* CHTMLNode::Previous() const {
+  return m_parent != nullptr && m_parent->m_firstChild != this ? m_previous : nullptr;
+}
 
 }  // namespace vl

@@ -61,6 +61,7 @@ void CHTMLParser::Reset() {
   m_openNames.clear();
   m_open.clear();
   m_tagNames.Clear();
+  m_sharedTexts.Clear();
   m_knownNode = nullptr;
   m_knownCount = nullptr;
   m_arena.Release();
@@ -164,6 +165,40 @@ int32_t CHTMLParser::ReadGrammarToken(char16_t** value, const void** rawBytes) {
   // line end: they are not widened.
   if (token != kEndOfInput && token != TOK_STARTTAG && token != TOK_ENDTAG && token != kEquals) {
     WidenCurrentToken(token, value, rawBytes);
+  }
+  return token;
+}
+
+int32_t CHTMLParser::ReadElementToken(const char16_t** value, const void** rawBytes) {
+  *value = nullptr;
+  *rawBytes = nullptr;
+  const int32_t token = NextToken();
+  if (token == TOK_TEXT && TokenLength() <= kSharedTextBytes) {
+    // A text token holds no zero byte: its bytes are the whole token.
+    const std::string_view bytes(TokenText(), TokenLength());
+    if (const HTMLSharedText* shared = m_sharedTexts.Find(bytes)) {
+      *value = shared->text;
+      *rawBytes = shared->record;
+      if (shared->lines) AddLines(shared->lines);
+      return token;
+    }
+    size_t lines = 0;
+    char16_t* text = WidenToken(bytes.data(), bytes.size(), bytes.size(), rawBytes, &lines);
+    if (lines) AddLines(lines);
+    *value = text;
+    if (m_sharedTexts.Count() < kSharedTextLimit) {
+      char* key = static_cast<char*>(ArenaAlloc(bytes.size()));
+      std::memcpy(key, bytes.data(), bytes.size());
+      m_sharedTexts.Add({key, bytes.size()}, {text, *rawBytes, lines});
+    }
+    return token;
+  }
+  // The grammar reads no value of the tag marks and of "=", which hold no
+  // line end: they are not widened.
+  if (token != kEndOfInput && token != TOK_STARTTAG && token != TOK_ENDTAG && token != kEquals) {
+    char16_t* text = nullptr;
+    WidenCurrentToken(token, &text, rawBytes);
+    *value = text;
   }
   return token;
 }

@@ -49,6 +49,11 @@ struct CRefString;
 class CHTMLParser : public CHTMLScanner {
  public:
   static constexpr int32_t kGrammarStackLimit = 10000;
+  // Texts between tags of at most this many bytes are widened once per
+  // distinct text and shared by the nodes made of it, up to this many
+  // distinct texts a parse.
+  static constexpr size_t kSharedTextBytes = 16;
+  static constexpr size_t kSharedTextLimit = 4096;
   // Inputs this long or longer are refused (no host string is as long).
   static constexpr size_t kMaxInputLength = 0x7FFFFF00;
 
@@ -171,6 +176,10 @@ class CHTMLParser : public CHTMLScanner {
   // ReadToken for the grammar: the texts of "<", ">", "/>" and "=", which
   // it never reads, are left null.
   int32_t ReadGrammarToken(char16_t** value, const void** rawBytes);
+  // The same for the token that starts an element: a short text's value
+  // and record are the ones of the first text of its bytes (see
+  // CHTMLSharedTextTable); its lines are counted all the same.
+  int32_t ReadElementToken(const char16_t** value, const void** rawBytes);
   // The element that starts with the "<" just read, on top of `base`
   // entries of the grammar's stack (see html_grammar.cpp).
   int32_t ParseGrammarTag(int32_t base, int32_t limit);
@@ -225,6 +234,7 @@ class CHTMLParser : public CHTMLScanner {
   // from the first element it made of it, the name's entry in m_openNames
   // included: the elements after it share the name and skip the normalising.
   CHTMLTagNameTable m_tagNames;
+  CHTMLSharedTextTable m_sharedTexts;
   // The element being added by the grammar and its entry in m_openNames,
   // so that AddNode need not look the name up.
   const CHTMLNode* m_knownNode = nullptr;

@@ -1,6 +1,8 @@
 #include "convert/html_rtf_visitor.h"
 
 #include <algorithm>
+#include <new>
+#include <string_view>
 
 #include "convert/html_attribute.h"
 #include "convert/html_colors.h"
@@ -92,7 +94,8 @@ void AppendEscaped(std::u16string_view text, bool instruction, std::u16string& o
 
 CHTMLRtfVisitor::CHTMLRtfVisitor(int32_t documentCodePage, int32_t outputCodePage,
                                  const char16_t* cellSeparator, hostabi::HostValue* owner)
-    : CHTMLTextVisitor(documentCodePage, outputCodePage, cellSeparator, 0, owner) {
+    : CHTMLTextVisitor(documentCodePage, outputCodePage, cellSeparator, 0, owner),
+      m_body(RtfEncodingForHost(HostCurrentCodePage())) {
   if (m_cellSeparator.IsEmpty()) return;
   bool ok;
   if (StrCmp(m_cellSeparator.Get(), u"\t") == 0) {
@@ -173,9 +176,20 @@ void CHTMLRtfVisitor::WriteFormat() {
   AppendMarkup(std::u16string_view(words, n));
 }
 
+bool CHTMLRtfVisitor::Append(const char16_t* text, int32_t count) {
+  if (count <= 0) return true;
+  if (Failed()) return false;
+  try {
+    m_body.Append(std::u16string_view(text, static_cast<size_t>(count)));
+  } catch (const std::bad_alloc&) {
+    SetFailed();
+    return false;
+  }
+  return true;
+}
+
 void CHTMLRtfVisitor::EndFormatWords() {
-  const int32_t length = m_text.Length();
-  if (length > 0 && m_text.Text()[length - 1] == u'{') return;
+  if (m_body.EndsWith("{")) return;
   AppendMarkup(u" ");
 }
 
@@ -556,21 +570,28 @@ void CHTMLRtfVisitor::NewLines(int32_t count, int32_t divEndAhead) {
 }
 
 void CHTMLRtfVisitor::TakeBackIndentTab() {
-  static constexpr std::u16string_view kTab = u"\\tab ";
-  std::u16string_view text = m_text.View();
-  if (!text.ends_with(kTab)) return;
+  static constexpr std::string_view kTab = "\\tab ";
+  if (!m_body.EndsWith(kTab)) return;
   // Only the indentation of a line end: "\line " or "\par " and TABs.
-  std::u16string_view before = text.substr(0, text.size() - kTab.size());
-  while (before.ends_with(kTab)) before.remove_suffix(kTab.size());
-  if (!before.ends_with(u"\\line ") && !before.ends_with(u"\\par ")) return;
-  m_text.Truncate(static_cast<int32_t>(text.size() - kTab.size()));
+  size_t before = kTab.size();
+  while (m_body.EndsWith(kTab, before)) before += kTab.size();
+  if (!m_body.EndsWith("\\line ", before) && !m_body.EndsWith("\\par ", before)) return;
+  m_body.DropLast(kTab.size());
 }
 
 int32_t CHTMLRtfVisitor::WriteDocument(CRefString& out) {
   m_flags &= ~(kLineBreakWritten | kBlankOwed);
   if (Failed()) return 0;
-  const RtfEncoding encoding = RtfEncodingForHost(HostCurrentCodePage());
-  return WriteRtfDocument(m_fonts, m_colors, m_text.View(), encoding, out);
+  try {
+    std::string header;
+    AppendRtfHeader(m_fonts, m_colors, m_body.Encoding(), header);
+    CRefString result;
+    m_body.Finish(header, result);
+    out = std::move(result);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 }  // namespace vl

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "convert/html_convert_rtf.h"
 #include "convert/html_text_visitor.h"
 #include "foundation/ref_string.h"
 #include "platform/win_types.h"
@@ -68,6 +69,7 @@ class CHTMLRtfVisitor : public CHTMLTextVisitor {
                   const char16_t* cellSeparator, hostabi::HostValue* owner);
   ~CHTMLRtfVisitor();
 
+  int32_t HasOutput() const override { return m_body.IsEmpty() ? 0 : 1; }
   int32_t VisitEndTag(CHTMLNode* node) override;
   void IndentText(CPlainString& text) override;
   void NewLines(int32_t count, int32_t divEndAhead) override;
@@ -76,8 +78,10 @@ class CHTMLRtfVisitor : public CHTMLTextVisitor {
   void TakeBackIndentTab() override;
 
   // out := the RTF document as bytes. Answers 1, or 0 when memory ran out
-  // (out is then left as it was).
+  // (out is then left as it was). The body is gone after it.
   int32_t WriteDocument(CRefString& out);
+  // The body written so far, as the document's bytes.
+  std::string Body() const { return m_body.Bytes(); }
 
   // The colour-table index (1-based) of a colour, appended when new.
   int32_t ColorIndex(COLORREF color);
@@ -106,6 +110,9 @@ class CHTMLRtfVisitor : public CHTMLTextVisitor {
   int32_t SavedFormatCount() const { return static_cast<int32_t>(m_savedFormats.size()); }
 
  protected:
+  // The body is written as bytes of the document's encoding as it goes
+  // (see CRtfBodyWriter); the text writer's own UTF-16 output stays empty.
+  bool Append(const char16_t* text, int32_t count) override;
   // Markup: appended as it is, the flags unchanged.
   void AppendMarkup(std::u16string_view markup) {
     Append(markup.data(), static_cast<int32_t>(markup.size()));
@@ -146,6 +153,7 @@ class CHTMLRtfVisitor : public CHTMLTextVisitor {
   std::vector<OpenContainer> m_open;  // the containers the walk is inside
   int32_t m_openLinks = 0;
   std::u16string m_escaped;  // the text being escaped
+  CRtfBodyWriter m_body;
 };
 
 }  // namespace vl

@@ -93,7 +93,7 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   // out while writing, out is left as it was.
   void Finish(CRefString& out);
   // 1 when something was written.
-  int32_t HasOutput() const { return m_text.Length() > 0 ? 1 : 0; }
+  virtual int32_t HasOutput() const { return m_text.Length() > 0 ? 1 : 0; }
   // Memory ran out while writing: the text is incomplete.
   bool Failed() const { return m_failed; }
 
@@ -151,7 +151,8 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   // Memory ran out: the text is incomplete.
   void SetFailed() { m_failed = true; }
   // Appends text; false when memory ran out (the visitor has failed).
-  bool Append(const char16_t* text, int32_t count);
+  // Writers with an output of their own override it (and HasOutput).
+  virtual bool Append(const char16_t* text, int32_t count);
   // Appends a separator, TAB, blank or line end: clears both flags.
   void AppendDirect(const char16_t* text, int32_t count);
   void AppendTabs(int32_t count);

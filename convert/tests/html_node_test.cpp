@@ -222,6 +222,67 @@ TEST(HTMLNode, LinkChildMovesNodesAndKeepsTheEndsRight) {
   EXPECT_EQ(document.Parent(), nullptr);
 }
 
+// The children's names read forwards from the first child and backwards
+// from the last; both ways must give the same order.
+std::string Children(const CHTMLContainer& container) {
+  std::string forwards;
+  for (const CHTMLNode* n = container.FirstChild(); n != nullptr; n = n->Next()) {
+    forwards += static_cast<char>(n->Name()[0]);
+  }
+  std::string backwards;
+  for (const CHTMLNode* n = container.LastChild(); n != nullptr; n = n->Previous()) {
+    backwards.insert(backwards.begin(), static_cast<char>(n->Name()[0]));
+    EXPECT_EQ(n->Parent(), &container);
+  }
+  EXPECT_EQ(forwards, backwards);
+  return forwards;
+}
+
+TEST(HTMLNode, SiblingLinksStayRightThroughEveryChange) {
+  CHTMLDocument document;
+  auto* a = new CHTMLText(u"a");
+  auto* b = new CHTMLText(u"b");
+  auto* c = new CHTMLText(u"c");
+  auto* d = new CHTMLText(u"d");
+  EXPECT_EQ(Children(document), "");
+  document.LinkChild(a, nullptr);
+  EXPECT_EQ(Children(document), "a");
+  document.LinkChild(b, nullptr);
+  document.LinkChild(c, a);  // in front of the first
+  EXPECT_EQ(Children(document), "cab");
+  document.LinkChild(d, b);  // in front of the last
+  EXPECT_EQ(Children(document), "cadb");
+  document.LinkChild(c, nullptr);  // the first moves to the end
+  EXPECT_EQ(Children(document), "adbc");
+  document.LinkChild(d, a);  // a middle one moves to the front
+  EXPECT_EQ(Children(document), "dabc");
+  Texts texts;
+  CHTMLContainer* x = CreateHTMLElement(texts(u"x"), nullptr)->AsContainer();
+  document.LinkChild(x, b);
+  x->LinkChild(c, nullptr);  // the last moves into another container
+  EXPECT_EQ(Children(document), "daXb");
+  EXPECT_EQ(Children(*x), "c");
+  x->LinkChild(d, c);  // the first moves in front of the only child there
+  EXPECT_EQ(Children(document), "aXb");
+  EXPECT_EQ(Children(*x), "dc");
+  // Deleted nodes unlink themselves: the only child, a middle one, the
+  // first and the last.
+  delete c;
+  delete d;
+  EXPECT_EQ(Children(*x), "");
+  auto* e = new CHTMLText(u"e");
+  document.LinkChild(e, x);
+  EXPECT_EQ(Children(document), "aeXb");
+  delete e;
+  EXPECT_EQ(Children(document), "aXb");
+  delete a;
+  EXPECT_EQ(Children(document), "Xb");
+  delete b;
+  EXPECT_EQ(Children(document), "X");
+  EXPECT_EQ(x->Previous(), nullptr);
+  EXPECT_EQ(x->Next(), nullptr);
+}
+
 TEST(HTMLNode, AppendedTextsGrowOneBuffer) {
   CHTMLText text(u"ab");
   std::u16string expected = u"ab";

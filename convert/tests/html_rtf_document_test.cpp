@@ -72,6 +72,61 @@ TEST(HTMLToRtfCodePages, WhatThePageHoldsIsBytesTheRestUnicode) {
   EXPECT_EQ(bytes, "a\xE9\x80\\u945?b\\u-10188?");
 }
 
+// The body written as it arrives, in pieces cut anywhere (inside a run of
+// characters beyond ASCII, between the halves of a surrogate pair), gives
+// the bytes of the whole text.
+TEST(HTMLToRtfCodePages, TheBodyWrittenInPiecesIsTheWholeTextsBytes) {
+  const char16_t chars[] = {u'a', 0x00E9, 0x3042, 0x20AC, u'{', 0x03B1, 0xD834, 0xDD1E,
+                            0x00E9, u'\\', 0x5341, 0xFF41, u'z', 0xD834};
+  const std::u16string_view text(chars, sizeof(chars) / sizeof(chars[0]));
+  for (const RtfEncoding encoding : {RtfEncoding{}, RtfEncoding{932, true}, RtfEncoding{1252, false}}) {
+    std::string whole;
+    AppendRtfBytes(text, encoding, whole);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      for (size_t second = cut; second <= text.size(); ++second) {
+        CRtfBodyWriter writer(encoding);
+        writer.Append(text.substr(0, cut));
+        writer.Append(text.substr(cut, second - cut));
+        writer.Append(text.substr(second));
+        ASSERT_EQ(writer.Bytes(), whole) << encoding.codePage << " " << cut << " " << second;
+      }
+    }
+    CRtfBodyWriter writer(encoding);
+    writer.Append(text);
+    CRefString document;
+    writer.Finish("{\\rtf1", document);
+    EXPECT_EQ(std::string(document.ByteView()), "{\\rtf1" + whole + "}");
+    EXPECT_TRUE(writer.IsEmpty());
+  }
+}
+
+TEST(HTMLToRtfCodePages, TheBodyLooksBackOnlyAtItsOwnAscii) {
+  CRtfBodyWriter writer(RtfEncoding{});
+  EXPECT_TRUE(writer.IsEmpty());
+  EXPECT_FALSE(writer.EndsWith("{"));
+  writer.Append(u"{x\\line \\tab ");
+  EXPECT_TRUE(writer.EndsWith("\\tab "));
+  EXPECT_TRUE(writer.EndsWith("\\line ", 5));
+  EXPECT_FALSE(writer.EndsWith("\\par ", 5));
+  EXPECT_FALSE(writer.EndsWith("{x\\line \\tab ", 1));  // longer than what is left
+  writer.DropLast(5);
+  EXPECT_EQ(writer.Bytes(), "{x\\line ");
+  // A character beyond ASCII ends the text while it waits, and stands
+  // between the ASCII before and after it once written.
+  writer.Append(u"\\tab \u00E9");
+  EXPECT_FALSE(writer.EndsWith(""));
+  writer.DropLast(1);
+  writer.Append(u"\\tab ");
+  EXPECT_TRUE(writer.EndsWith("\\tab "));
+  EXPECT_FALSE(writer.EndsWith("\\tab ", 5));
+  EXPECT_FALSE(writer.EndsWith("\xE9\\tab "));  // its byte is no character of the text
+  writer.DropLast(6);  // beyond the ASCII at the end: nothing goes
+  EXPECT_EQ(writer.Bytes(), "{x\\line \\tab \xE9\\tab ");
+  writer.DropLast(5);
+  EXPECT_EQ(writer.Bytes(), "{x\\line \\tab \xE9");
+  EXPECT_FALSE(writer.IsEmpty());
+}
+
 TEST(HTMLToRtfCodePages, ACyrillicHostWritesItsOwnBytes) {
   test::StringService().SetCodePage(1251);
   const std::string rtf = HtmlToRtf("<font face=\"\xC0\">\xE9&#1072;</font>");

@@ -147,7 +147,7 @@ TEST(HTMLToRtfLinks, TheTargetIsEscaped) {
   link->LinkChild(new CHTMLText(u"t"), nullptr);
   CHTMLRtfVisitor visitor(1252, 1252, u"\t", nullptr);
   root.Accept(&visitor);
-  EXPECT_EQ(test::Utf8(visitor.Text()),
+  EXPECT_EQ(visitor.Body(),
             "{{\\field{\\*\\fldinst{HYPERLINK \"x%22 \\\\\\} y\"}}{\\fldrslt{\\cf1\\ul\\f0 t}}}}");
 }
 
@@ -395,7 +395,7 @@ TEST(HTMLToRtfVisitorSlots, TheWalkUsesTheRtfOverrides) {
   CHTMLRtfVisitor visitor(1252, 1252, u"\t", nullptr);
   IHTMLVisitor* base = &visitor;
   parser.Root()->Accept(base);
-  EXPECT_EQ(test::Utf8(visitor.Text()), "{}{\\f0 a\\line b\\line \\line }");
+  EXPECT_EQ(visitor.Body(), "{}{\\f0 a\\line b\\line \\line }");
   EXPECT_EQ(visitor.SavedFormatCount(), 0);
 }
 

@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "convert/html_node.h"
+#include "convert/html_parser.h"
 #include "convert/html_tag_name_table.h"
+#include "convert/html_tree_walk.h"
+#include "html_test_util.h"
+#include "testsupport/host_fixture.h"
 
 namespace vl {
 namespace {
@@ -34,6 +38,52 @@ TEST(HTMLTagNameTable, FindsWhatWasAddedByItsBytesAcrossGrowth) {
   EXPECT_EQ(table.Find(""), nullptr);
   table.Clear();
   EXPECT_EQ(table.Find("td"), nullptr);
+}
+
+// The texts of the text nodes under the root, in document order.
+std::vector<const CHTMLText*> TextNodes(CHTMLNode* root) {
+  std::vector<const CHTMLText*> texts;
+  WalkHTMLTree(root, [&](CHTMLNode* node) {
+    if (node->GetKind() == kHTMLText) texts.push_back(static_cast<const CHTMLText*>(node));
+    return true;
+  });
+  return texts;
+}
+
+TEST(HTMLSharedTexts, ShortTextsOfTheSameBytesShareOneText) {
+  const std::string longText(CHTMLParser::kSharedTextBytes + 1, 'x');
+  const auto parsed = test::ParseHTML("<p>ab</p><p>ab</p><p>" + longText + "</p><p>" + longText +
+                                "</p><i>ab</i>");
+  ASSERT_EQ(parsed.answer, 1);
+  const std::vector<const CHTMLText*> texts = TextNodes(parsed.parser->Root());
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0]->Name(), texts[1]->Name());
+  EXPECT_EQ(texts[0]->Name(), texts[4]->Name());
+  EXPECT_NE(texts[2]->Name(), texts[3]->Name());  // longer texts are each their own
+  EXPECT_EQ(parsed.Tree(), "DOC{P{\"ab\",/P},P{\"ab\",/P},P{\"" + longText + "\",/P},P{\"" +
+                               longText + "\",/P},I{\"ab\",/I}}");
+}
+
+TEST(HTMLSharedTexts, ASharedTextStillCountsItsLines) {
+  // The error stands on the fourth line: three line ends, two of them in
+  // shared texts.
+  const auto parsed = test::ParseHTML("\n<b>\n<b>\n<i");
+  EXPECT_EQ(parsed.answer, 0);
+  EXPECT_EQ(parsed.parser->ErrorLine(), 4);
+}
+
+TEST(HTMLSharedTexts, ASharedTextSharesItsBytes) {
+  test::StringService().SetCodePage(932);
+  // Hiragana A in Shift-JIS: a multi-byte page keeps the bytes.
+  const auto parsed = test::ParseHTML("<p>\x82\xA0</p><p>\x82\xA0</p>", 932);
+  ASSERT_EQ(parsed.answer, 1);
+  const std::vector<const CHTMLText*> texts = TextNodes(parsed.parser->Root());
+  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_TRUE(texts[0]->HasRawBytes());
+  EXPECT_EQ(texts[0]->RawBytes(), "\x82\xA0");
+  EXPECT_EQ(texts[0]->RawBytes().data(), texts[1]->RawBytes().data());
+  EXPECT_EQ(texts[0]->Name(), texts[1]->Name());
+  test::StringService().SetCodePage(1252);
 }
 
 }  // namespace

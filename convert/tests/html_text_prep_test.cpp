@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,42 @@ TEST(HTMLTextPreparation, ATextWithoutBytesThatTakesOnANonAsciiPartHasNone) {
   EXPECT_EQ(test::Utf8(text.GetName()), "ab\u00E9");
   const CHTMLText ascii(u"x");
   EXPECT_FALSE(ascii.HasRawBytes());
+}
+
+// A record of the parser: the byte count (four bytes), then the bytes.
+struct RawRecord {
+  alignas(4) char bytes[4 + 16];
+  explicit RawRecord(std::string_view raw) {
+    const uint32_t length = static_cast<uint32_t>(raw.size());
+    std::memcpy(bytes, &length, sizeof(length));
+    std::memcpy(bytes + sizeof(length), raw.data(), raw.size());
+  }
+};
+
+TEST(HTMLTextPreparation, ATextOnTheParsersRecordReadsItsBytesWhereTheyAre) {
+  const RawRecord first("a\x85");
+  CHTMLText text(u"a\u2026", HTMLRawRecord{first.bytes});
+  ASSERT_TRUE(text.HasRawBytes());
+  EXPECT_EQ(text.RawBytes(), std::string_view("a\x85", 2));
+  EXPECT_EQ(text.RawBytes().data(), first.bytes + 4);  // not copied
+  // Merged with another record's text, and with ASCII, and then with a text
+  // whose bytes are unknown, as a text on a view of its bytes is.
+  const RawRecord second("b\x85");
+  const CHTMLText other(u"b\u2026", HTMLRawRecord{second.bytes});
+  text.AppendText(other);
+  EXPECT_EQ(text.RawBytes(), std::string_view("a\x85" "b\x85", 4));
+  text.AppendText(u"c");
+  EXPECT_EQ(text.RawBytes(), std::string_view("a\x85" "b\x85" "c", 5));
+  EXPECT_EQ(test::Utf8(text.GetName()), "a\u2026b\u2026c");
+  text.AppendText(u"\u00E9");
+  EXPECT_FALSE(text.HasRawBytes());
+  EXPECT_EQ(test::Utf8(text.GetName()), "a\u2026b\u2026c\u00E9");
+  // No record: no bytes, until a part with bytes joins the ASCII text.
+  CHTMLText plain(u"x", HTMLRawRecord{nullptr});
+  EXPECT_FALSE(plain.HasRawBytes());
+  plain.AppendText(other);
+  EXPECT_EQ(plain.RawBytes(), std::string_view("xb\x85", 3));
+  EXPECT_EQ(test::Utf8(plain.GetName()), "xb\u2026");
 }
 
 // The re-decoding reads back the bytes of single-byte host pages exactly:
