@@ -1,5 +1,6 @@
 #include "hoststub/services/stub_allocator.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <atomic>
@@ -27,16 +28,24 @@ void ZeroTail(uint8_t* data, uint32_t capacity) {
 }
 
 // A large buffer (the result of a conversion runs to tens of megabytes) is
-// advised to use huge pages where the system offers them, over the whole
-// huge pages it spans: its first writes then fault once per 2 MB instead of
-// once per 4 KB page. Only advice: the buffer works the same without.
+// advised to use huge pages where the system offers them: its first writes
+// then fault once per 2 MB instead of once per 4 KB page. Only advice: the
+// buffer works the same without. The advice covers the whole pages of the
+// block, so that a block the C library mapped on its own stays one mapping:
+// advice on a part of it splits the mapping in two, after which growing
+// the block can no longer move its mapping and copies the whole buffer.
 void AdviseHugePages(uint8_t* data, size_t bytes) {
 #ifdef MADV_HUGEPAGE
   constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  constexpr uintptr_t kPage = 4096;
   if (bytes < 2 * kHugePage) return;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  // The block as the C library has it: a block mapped on its own ends on a
+  // page boundary at its usable end and begins in the page of its start.
+  uint8_t* block = BlockOf(data);
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block) & ~(kPage - 1);
+  const uintptr_t end =
+      (reinterpret_cast<uintptr_t>(block) + malloc_usable_size(block) + kPage - 1) & ~(kPage - 1);
+  madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #else
   (void)data;
   (void)bytes;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include "testsupport/heap_watch.h"
 #include "testsupport/host_fixture.h"
 
 namespace vl::hoststub {
@@ -191,6 +193,36 @@ TEST_F(StubAllocatorDeathTest, MisuseTraps) {
   EXPECT_DEATH(alloc_.Reallocate(&a, 8), "shared buffer");
   const_cast<hostabi::RefStringHeader&>(HeaderOf(a)).refCount = 1;
   alloc_.Free(a);
+}
+
+// The memory mapping that holds address p, as [start, end), from the
+// process's map; {0, 0} when none does.
+std::pair<uintptr_t, uintptr_t> MappingOf(const void* p) {
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return {0, 0};
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  char line[512];
+  std::pair<uintptr_t, uintptr_t> found{0, 0};
+  while (std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long start = 0, end = 0;
+    if (std::sscanf(line, "%lx-%lx", &start, &end) == 2 && start <= at && at < end) found = {start, end};
+  }
+  std::fclose(maps);
+  return found;
+}
+
+// A large buffer is advised to use huge pages as a whole: advice on a part
+// of the C library's own mapping of the block would split it, and growing
+// the block would then copy it instead of moving its mapping.
+TEST_F(StubAllocatorTest, ALargeBufferStaysOneMapping) {
+  if (VL_HEAP_WATCH) GTEST_SKIP() << "the sanitizer's allocator maps its blocks its own way";
+  constexpr uint32_t kBytes = 24u << 20;
+  void* data = nullptr;
+  ASSERT_EQ(alloc_.Allocate(&data, kBytes), 0u);
+  const auto [start, end] = MappingOf(data);
+  ASSERT_NE(end, 0u);
+  EXPECT_GE(end, reinterpret_cast<uintptr_t>(data) + kBytes) << "the block's mapping was split";
+  alloc_.Free(data);
 }
 
 }  // namespace
