@@ -13,9 +13,11 @@ namespace {
 
 constexpr uint32_t kUtf8 = 65001;
 
-// The bytes of a UTF-16 text as the whole HTML's conversion gives them; a
-// zero unit gives a zero byte (which no piece the reader takes holds).
-std::string BytesOf(uint32_t codePage, std::u16string_view text) {
+std::string Ascii(std::u16string_view letters) { return std::string(letters.begin(), letters.end()); }
+
+}  // namespace
+
+std::string HtmlBytesOf(uint32_t codePage, std::u16string_view text) {
   std::string bytes;
   CHtmlBytesOutput out(codePage, bytes);
   if (!out.Write(text.data(), text.size())) return std::string(1, '\0');
@@ -23,11 +25,16 @@ std::string BytesOf(uint32_t codePage, std::u16string_view text) {
   return bytes;
 }
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-std::string Ascii(std::u16string_view letters) { return std::string(letters.begin(), letters.end()); }
-
-}  // namespace
+bool ReadWriterTagName(std::u16string_view tag, std::u16string_view* name, size_t* attributes) {
+  if (tag.size() < 3 || tag.front() != u'<' || tag.back() != u'>') return false;
+  const size_t last = tag.size() - 1;
+  size_t i = 1;
+  while (i < last && ((tag[i] >= u'a' && tag[i] <= u'z') || (tag[i] >= u'A' && tag[i] <= u'Z'))) ++i;
+  if (i == 1 || (tag[i] != u' ' && tag[i] != u'>')) return false;
+  *name = tag.substr(1, i - 1);
+  *attributes = i;
+  return true;
+}
 
 bool CHtmlBytesOutput::Write(const char16_t* text, size_t count) {
   for (size_t i = 0; i < count; ++i) {
@@ -144,7 +151,7 @@ bool CHtmlTagTreeReader::Close(const HtmlTagNode* node) {
 // The texts since the last tag: one text token.
 bool CHtmlTagTreeReader::FlushText() {
   if (m_text.empty()) return true;
-  const std::string bytes = BytesOf(m_codePage, m_text);
+  const std::string bytes = HtmlBytesOf(m_codePage, m_text);
   m_text.clear();
   for (char b : bytes)
     if (b == '<' || b == '>' || b == 0) return false;
@@ -159,38 +166,21 @@ bool CHtmlTagTreeReader::FlushText() {
 }
 
 bool CHtmlTagTreeReader::Tag(std::u16string_view tag) {
-  if (tag.size() < 3 || tag.front() != u'<' || tag.back() != u'>') return false;
-  const size_t last = tag.size() - 1;
-  size_t i = 1;
-  while (i < last && IsAsciiLetter(tag[i])) ++i;
-  if (i == 1 || (tag[i] != u' ' && tag[i] != u'>')) return false;
-  const std::u16string_view name = tag.substr(1, i - 1);
+  std::u16string_view name;
+  size_t attributes = 0;
+  if (!ReadWriterTagName(tag, &name, &attributes)) return false;
   if (name.size() == 6 && (name[0] | 0x20) == u's' && (name[1] | 0x20) == u'c' && (name[2] | 0x20) == u'r' &&
       (name[3] | 0x20) == u'i' && (name[4] | 0x20) == u'p' && (name[5] | 0x20) == u't')
     return false;  // the scanner reads what follows a SCRIPT tag its own way
   HTMLAttributeListRef list;
-  for (;;) {
-    while (i < last && tag[i] == u' ') ++i;
-    if (i == last) break;
-    if (tag[i] == u'/' && i + 1 == last) break;
-    const size_t start = i;
-    while (i < last && IsAsciiLetter(tag[i])) ++i;
-    if (i == start || i + 1 >= last || tag[i] != u'=' || tag[i + 1] != u'"') return false;
-    const std::u16string_view attribute = tag.substr(start, i - start);
-    i += 2;
-    const size_t valueStart = i;
-    while (i < last && tag[i] != u'"') ++i;
-    if (i == last) return false;
-    const std::string value = BytesOf(m_codePage, tag.substr(valueStart, i - valueStart));
-    for (char b : value)
-      if (b == '"' || b == '\n' || b == 0) return false;
-    ++i;  // the closing quote
-    if (tag[i] != u' ' && tag[i] != u'>' && !(tag[i] == u'/' && i + 1 == last)) return false;
-    if (!list) list.reset(CHTMLAttributeList::Create());
-    char16_t* attributeName = Widen(Ascii(attribute));
-    ToUpperNameW(attributeName);
-    list->Append({attributeName, m_parser.WidenToken(value.data(), value.size(), value.size(), nullptr, nullptr)});
-  }
+  const bool read = ReadWriterTagAttributes(
+      tag, attributes, m_codePage, [&](std::u16string_view attribute, const std::string& value) {
+        if (!list) list.reset(CHTMLAttributeList::Create());
+        char16_t* attributeName = Widen(Ascii(attribute));
+        ToUpperNameW(attributeName);
+        list->Append({attributeName, m_parser.WidenToken(value.data(), value.size(), value.size(), nullptr, nullptr)});
+      });
+  if (!read) return false;
   AddElement(Widen(Ascii(name)), list.release());
   m_started = true;
   return true;

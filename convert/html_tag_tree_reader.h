@@ -46,6 +46,46 @@ class CHtmlBytesOutput final : public IHtmlTagOutput {
   char16_t m_high = 0;
 };
 
+// The bytes of a UTF-16 text as CHtmlBytesOutput gives them, or a single
+// zero byte when the text holds a zero unit.
+std::string HtmlBytesOf(uint32_t codePage, std::u16string_view text);
+
+// A tag in the form the tree reader takes: "<", a name of ASCII letters,
+// then attributes written name="value" between blanks, an optional "/"
+// before the ">".
+//
+// The name, and where the attributes begin; false when the tag does not
+// start so.
+bool ReadWriterTagName(std::u16string_view tag, std::u16string_view* name, size_t* attributes);
+// Each attribute from `from` on: attribute(name, value) with the value's
+// bytes in codePage, which hold no '"', line end or zero. False at the
+// first piece not of that form (the attributes before it were handed on).
+template <class Attribute>
+bool ReadWriterTagAttributes(std::u16string_view tag, size_t from, uint32_t codePage, Attribute&& attribute) {
+  const auto isLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+  const size_t last = tag.size() - 1;
+  size_t i = from;
+  for (;;) {
+    while (i < last && tag[i] == u' ') ++i;
+    if (i == last) return true;
+    if (tag[i] == u'/' && i + 1 == last) return true;
+    const size_t start = i;
+    while (i < last && isLetter(tag[i])) ++i;
+    if (i == start || i + 1 >= last || tag[i] != u'=' || tag[i + 1] != u'"') return false;
+    const std::u16string_view name = tag.substr(start, i - start);
+    i += 2;
+    const size_t valueStart = i;
+    while (i < last && tag[i] != u'"') ++i;
+    if (i == last) return false;
+    const std::string value = HtmlBytesOf(codePage, tag.substr(valueStart, i - valueStart));
+    for (char b : value)
+      if (b == '"' || b == '\n' || b == 0) return false;
+    ++i;  // the closing quote
+    if (tag[i] != u' ' && tag[i] != u'>' && !(tag[i] == u'/' && i + 1 == last)) return false;
+    attribute(name, value);
+  }
+}
+
 class CHtmlTagTreeReader {
  public:
   // parser must have been set up with BeginTree; codePage is the page the

@@ -27,8 +27,6 @@ bool KeepsAscii(uint32_t codePage) {
          (codePage >= 28591 && codePage <= 28605);
 }
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
 bool IsAscii(std::u16string_view text) {
   char16_t bits = 0;
   for (char16_t c : text) bits |= c;
@@ -42,16 +40,6 @@ bool EqualsNoCase(std::u16string_view a, const char* upper) {
     if (c != static_cast<char16_t>(upper[i])) return false;
   }
   return i == a.size() && upper[i] == 0;
-}
-
-// The bytes of a UTF-16 text as the whole HTML's conversion gives them; a
-// zero unit gives a zero byte.
-std::string BytesOf(uint32_t codePage, std::u16string_view text) {
-  std::string bytes;
-  CHtmlBytesOutput out(codePage, bytes);
-  if (!out.Write(text.data(), text.size())) return std::string(1, '\0');
-  out.Finish();
-  return bytes;
 }
 
 bool Contains(std::u16string_view text, std::u16string_view word) {
@@ -151,12 +139,9 @@ CHtmlTagTreeText::TagInfo CHtmlTagTreeText::Classify(const HtmlTagNode* node) {
 // the element the parser makes of it.
 CHtmlTagTreeText::TagInfo CHtmlTagTreeText::Analyse(std::u16string_view tag, bool empty) {
   const TagInfo syntax{kDeclined, TagTreeTextDecline::kTagSyntax};
-  if (tag.size() < 3 || tag.front() != u'<' || tag.back() != u'>') return syntax;
-  const size_t last = tag.size() - 1;
-  size_t i = 1;
-  while (i < last && IsAsciiLetter(tag[i])) ++i;
-  if (i == 1 || (tag[i] != u' ' && tag[i] != u'>')) return syntax;
-  const std::u16string_view name = tag.substr(1, i - 1);
+  std::u16string_view name;
+  size_t attributes = 0;
+  if (!ReadWriterTagName(tag, &name, &attributes)) return syntax;
   TagClass tagClass = kDeclined;
   if (empty) {
     if (EqualsNoCase(name, "BR")) tagClass = kBreak;
@@ -170,26 +155,12 @@ CHtmlTagTreeText::TagInfo CHtmlTagTreeText::Analyse(std::u16string_view tag, boo
       if (EqualsNoCase(name, inlineName)) tagClass = kInline;
   }
   bool transform = false;
-  for (;;) {
-    while (i < last && tag[i] == u' ') ++i;
-    if (i == last) break;
-    if (tag[i] == u'/' && i + 1 == last) break;
-    const size_t start = i;
-    while (i < last && IsAsciiLetter(tag[i])) ++i;
-    if (i == start || i + 1 >= last || tag[i] != u'=' || tag[i + 1] != u'"') return syntax;
-    const std::u16string_view attribute = tag.substr(start, i - start);
-    i += 2;
-    const size_t valueStart = i;
-    while (i < last && tag[i] != u'"') ++i;
-    if (i == last) return syntax;
-    const std::string value = BytesOf(m_codePage, tag.substr(valueStart, i - valueStart));
-    for (char b : value)
-      if (b == '"' || b == '\n' || b == 0) return syntax;
-    ++i;  // the closing quote
-    if (tag[i] != u' ' && tag[i] != u'>' && !(tag[i] == u'/' && i + 1 == last)) return syntax;
-    if (!transform && tagClass != kDeclined && EqualsNoCase(attribute, "STYLE"))
-      transform = HasCaseTransform(value);
-  }
+  const bool read = ReadWriterTagAttributes(
+      tag, attributes, m_codePage, [&](std::u16string_view attribute, const std::string& value) {
+        if (!transform && tagClass != kDeclined && EqualsNoCase(attribute, "STYLE"))
+          transform = HasCaseTransform(value);
+      });
+  if (!read) return syntax;
   if (tagClass == kDeclined) return {kDeclined, TagTreeTextDecline::kTag};
   if (transform) return {kDeclined, TagTreeTextDecline::kCaseTransform};
   return {tagClass, TagTreeTextDecline::kNone};
@@ -421,7 +392,7 @@ bool CHtmlTagTreeText::PrepareText(std::u16string_view text) {
 // Any text: made into the bytes the HTML would hold, widened by a parser,
 // and prepared by the text writer's own preparation.
 bool CHtmlTagTreeText::PrepareSlow(std::u16string_view text) {
-  const std::string bytes = BytesOf(m_codePage, text);
+  const std::string bytes = HtmlBytesOf(m_codePage, text);
   for (char b : bytes)
     if (b == '<' || b == '>' || b == 0) return false;
   // The parser passes over a byte-order mark at the very start.
