@@ -7,26 +7,7 @@
 namespace vl {
 
 CTextRtfWriter::CTextRtfWriter(const RtfEncoding& encoding, CRefString& out, size_t reserve)
-    : m_encoding(encoding), m_out(out) {
-  m_out.Release();
-  Room(reserve);
-}
-
-void CTextRtfWriter::Grow(size_t n) {
-  const size_t used = m_out.IsNull() ? 0 : static_cast<size_t>(m_at - m_out.ByteBuffer());
-  const size_t limit = kRefStringCountLimit - 1;
-  if (n > limit - used) throw std::bad_alloc();
-  const size_t grown = std::min(std::max(used + n, used + used / 2 + 4096), limit);
-  if (m_out.ReserveBytes(static_cast<int32_t>(grown)) != 0) throw std::bad_alloc();
-  m_at = m_out.ByteBuffer() + used;
-  m_end = m_out.ByteBuffer() + m_out.Capacity();
-}
-
-void CTextRtfWriter::Put(std::string_view bytes) {
-  Room(bytes.size());
-  std::memcpy(m_at, bytes.data(), bytes.size());
-  m_at += bytes.size();
-}
+    : m_encoding(encoding), m_bytes(out, reserve) {}
 
 void CTextRtfWriter::Ascii(std::string_view text) {
   if (!m_run.empty()) FlushRun();
@@ -56,8 +37,9 @@ void CTextRtfWriter::PlainRun(const char16_t* text, size_t count) {
   }
   // The rest straight into the buffer: at most an owed blank and two bytes
   // a character.
-  Room(2 * (count - i) + 1);
-  char* at = m_at;
+  const size_t written = m_bytes.size();
+  char* const start = m_bytes.Extend(2 * (count - i) + 1);
+  char* at = start;
   for (; i < count; ++i) {
     const char16_t c = text[i];
     if (c == u' ') {
@@ -80,7 +62,7 @@ void CTextRtfWriter::PlainRun(const char16_t* text, size_t count) {
     if (c == u'\\' || c == u'{' || c == u'}') *at++ = '\\';
     *at++ = static_cast<char>(c);
   }
-  m_at = at;
+  m_bytes.Truncate(written + static_cast<size_t>(at - start));  // the room not used
 }
 
 void CTextRtfWriter::LiteralBlank() {
@@ -124,7 +106,7 @@ void CTextRtfWriter::LineBreak() {
 void CTextRtfWriter::End() {
   EndText();
   Ascii("}}");  // the document group, the document
-  m_out.SetByteLength(static_cast<uint32_t>(m_at - m_out.ByteBuffer()));
+  m_bytes.Finish();
 }
 
 void CTextRtfWriter::Unit(char16_t c) {

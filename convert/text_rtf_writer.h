@@ -76,24 +76,16 @@ class CTextRtfWriter {
   // ASCII bytes: the waiting run goes first.
   void Ascii(char c) {
     if (!m_run.empty()) FlushRun();
-    Room(1);
-    *m_at++ = c;
+    m_bytes += c;
   }
   void Ascii(std::string_view text);
-  // Room for n more bytes.
-  void Room(size_t n) {
-    if (static_cast<size_t>(m_end - m_at) < n) Grow(n);
-  }
-  void Grow(size_t n);
-  void Put(std::string_view bytes);
+  void Put(std::string_view bytes) { m_bytes.append(bytes.data(), bytes.size()); }
   void FlushRun();
   static bool HasSurrogate(std::u16string_view run);
   void EndText();
 
   RtfEncoding m_encoding;
-  CRefString& m_out;
-  char* m_at = nullptr;   // where the next byte goes
-  char* m_end = nullptr;  // the end of the buffer's capacity
+  CRtfByteWriter m_bytes;  // the document, in the result's string
   std::u16string m_run;   // characters beyond ASCII waiting for the next ASCII one
   std::string m_runBytes;
   std::unique_ptr<UnitBytes[]> m_unitBytes;  // by unit, made at the first run
