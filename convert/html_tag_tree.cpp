@@ -129,9 +129,10 @@ HtmlTextId CHtmlTagTree::TextPool::Take(size_t units, size_t room) {
   if (capacity > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
   m_chunks.reserve(m_chunks.size() + 1);
   // Left uninitialised: every text is written whole when it is taken.
+  const size_t bytes = capacity * sizeof(char16_t);
   std::unique_ptr<char16_t, LargeBlockFree> block(
-      static_cast<char16_t*>(AllocateLargeBlock(capacity * sizeof(char16_t))),
-      LargeBlockFree{capacity * sizeof(char16_t)});
+      static_cast<char16_t*>(m_stock != nullptr ? m_stock->Take(bytes) : AllocateLargeBlock(bytes)),
+      LargeBlockFree{bytes});
   if (block == nullptr) throw std::bad_alloc();
   m_chunks.push_back(Chunk{std::move(block), capacity});
   if (m_nextChunk <= kOffsetMask) m_nextChunk *= 2;
@@ -184,7 +185,13 @@ void CHtmlTagTree::TextPool::Release() {
 
 void CHtmlTagTree::TextPool::ReleaseBefore(size_t chunk) {
   // The chunks keep their places: ids name a chunk by its number.
-  for (; m_released < chunk && m_released < m_chunks.size(); ++m_released) m_chunks[m_released].units.reset();
+  for (; m_released < chunk && m_released < m_chunks.size(); ++m_released) {
+    Chunk& freed = m_chunks[m_released];
+    if (m_stock != nullptr)
+      m_stock->Give(freed.units.release(), freed.capacity * sizeof(char16_t));
+    else
+      freed.units.reset();
+  }
 }
 
 // ---- Building ----------------------------------------------------------------
@@ -206,6 +213,7 @@ void CHtmlTagTree::Clear() {
   m_tagTexts.Release();
   m_nodeBlocks.clear();
   m_nodeBlocks.shrink_to_fit();
+  m_stock.Clear();
   m_nodesUsed = 0;
   m_nodeCapacity = 0;
   m_root = HtmlTagNode{kHtmlTagRoot, kHtmlNoText, nullptr, nullptr, nullptr};
@@ -269,7 +277,7 @@ HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, HtmlTextId text) {
     m_nodeBlocks.reserve(m_nodeBlocks.size() + 1);
     // Left uninitialised: every node is written whole when it is taken.
     std::unique_ptr<HtmlTagNode, LargeBlockFree> block(
-        static_cast<HtmlTagNode*>(AllocateLargeBlock(capacity * sizeof(HtmlTagNode))),
+        static_cast<HtmlTagNode*>(m_stock.Take(capacity * sizeof(HtmlTagNode))),
         LargeBlockFree{capacity * sizeof(HtmlTagNode)});
     if (block == nullptr) throw std::bad_alloc();
     m_nodeBlocks.push_back(std::move(block));
@@ -547,7 +555,11 @@ void CHtmlTagTree::FlushSegment(HtmlTagNode* previous, HtmlTagNode* div) {
   div->nextSibling = nullptr;
   m_currentLast = div;
   m_lengthKnown = false;
-  for (; m_blocksReleased < m_topBlock; ++m_blocksReleased) m_nodeBlocks[m_blocksReleased].reset();
+  for (; m_blocksReleased < m_topBlock; ++m_blocksReleased) {
+    std::unique_ptr<HtmlTagNode, LargeBlockFree>& freed = m_nodeBlocks[m_blocksReleased];
+    const size_t bytes = freed.get_deleter().bytes;
+    m_stock.Give(freed.release(), bytes);
+  }
   m_texts.ReleaseBefore(m_topChunk);
 }
 

@@ -204,8 +204,9 @@ class CHtmlTagTree {
   // keeps growing is copied O(log n) times.
   class TextPool {
    public:
-    // pool: 0 or 1, the top bit of the ids this pool gives.
-    explicit TextPool(uint32_t pool) : m_pool(pool << 31) {}
+    // pool: 0 or 1, the top bit of the ids this pool gives; stock: where
+    // its chunks come from and freed chunks go (null: the system).
+    TextPool(uint32_t pool, CLargeBlockStock* stock) : m_pool(pool << 31), m_stock(stock) {}
     TextPool(const TextPool&) = delete;
     TextPool& operator=(const TextPool&) = delete;
     // Throw std::bad_alloc.
@@ -237,6 +238,7 @@ class CHtmlTagTree {
     }
 
     uint32_t m_pool;
+    CLargeBlockStock* m_stock;
     std::vector<Chunk> m_chunks;
     size_t m_used = 0;  // units of the last chunk
     size_t m_nextChunk = kFirstChunk;
@@ -341,13 +343,16 @@ class CHtmlTagTree {
   bool m_sinkFailed = false;
   // Counts the Clears, so that a key filled before one is not taken.
   uint64_t m_generation = 0;
+  // Node blocks and text chunks of segments handed over, for the next ones.
+  static constexpr size_t kStockBlocks = 4;
+  CLargeBlockStock m_stock{kStockBlocks};
   std::vector<std::unique_ptr<HtmlTagNode, LargeBlockFree>> m_nodeBlocks;
   size_t m_nodesUsed = 0;      // in the last block
   size_t m_nodeCapacity = 0;   // of the last block
   // Texts of text nodes apart from tags, so that the last text is always
   // the last of its pool and grows in place.
-  TextPool m_texts{0};
-  TextPool m_tagTexts{1};
+  TextPool m_texts{0, &m_stock};
+  TextPool m_tagTexts{1, nullptr};
   struct TagHash {
     size_t operator()(std::u16string_view tag) const;
   };

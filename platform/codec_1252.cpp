@@ -1,8 +1,6 @@
 #include "platform/codec_1252.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/ascii_block.h"
 
 namespace vl::codec {
 
@@ -45,28 +43,6 @@ struct Table {
 
 const Table kTable;
 
-// Whether the 16 units are all ASCII; if so, and out is not null, their
-// bytes are written there.
-bool AsciiBlock(const char16_t* units, char* out) {
-#if defined(__SSE2__)
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
-  const __m128i any = _mm_or_si128(low, high);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80))),
-                                        _mm_setzero_si128())) != 0xFFFF)
-    return false;
-  if (out != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-  return true;
-#else
-  char16_t any = 0;
-  for (size_t k = 0; k < 16; ++k) any |= units[k];
-  if ((any & 0xFF80) != 0) return false;
-  if (out != nullptr)
-    for (size_t k = 0; k < 16; ++k) out[k] = static_cast<char>(units[k]);
-  return true;
-#endif
-}
-
 }  // namespace
 
 char16_t Cp1252ToUnicode(uint8_t b) { return kTable.toUnicode[b]; }
@@ -83,7 +59,16 @@ Result Decode1252(const DecodeArgs& a) {
   if (!a.dst) return {a.len, 0};
   if (a.len > a.cap) return {0, ERROR_INSUFFICIENT_BUFFER};
   const char16_t* table = kTable.toUnicode;
-  for (size_t i = 0; i < a.len; ++i) a.dst[i] = table[a.src[i]];
+  // ASCII a block at a time, as Encode1252 does.
+  size_t i = 0;
+  while (i < a.len) {
+    if (a.len - i >= kAsciiBlock && WidenAsciiBlock(a.src + i, a.dst + i)) {
+      i += kAsciiBlock;
+      continue;
+    }
+    const size_t end = a.len - i >= kAsciiBlock ? i + kAsciiBlock : a.len;
+    for (; i < end; ++i) a.dst[i] = table[a.src[i]];
+  }
   return {a.len, 0};
 }
 
@@ -98,15 +83,14 @@ Result Encode1252(EncodeArgs& a) {
   bool used = false;
   // ASCII, the usual text, a block at a time: those units are their own
   // bytes. A block with other characters goes one by one.
-  static constexpr size_t kBlock = 16;
   size_t i = 0;
   while (i < a.len) {
-    if (a.len - i >= kBlock && AsciiBlock(a.src + i, a.dst ? out : nullptr)) {
-      i += kBlock;
-      out += step * kBlock;
+    if (a.len - i >= kAsciiBlock && PackAsciiBlock(a.src + i, a.dst ? out : nullptr)) {
+      i += kAsciiBlock;
+      out += step * kAsciiBlock;
       continue;
     }
-    const size_t end = a.len - i >= kBlock ? i + kBlock : a.len;
+    const size_t end = a.len - i >= kAsciiBlock ? i + kAsciiBlock : a.len;
     for (; i < end; ++i, out += step) {
       const char16_t c = a.src[i];
       const int b = c < 0x100 ? fromLow[c] : UnicodeToCp1252(c);

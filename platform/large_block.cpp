@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 namespace vl {
 
@@ -40,6 +41,33 @@ void FreeLargeBlock(void* block, size_t bytes) {
     std::free(block);
   else
     munmap(block, Rounded(bytes));
+}
+
+void* CLargeBlockStock::Take(size_t bytes) {
+  if (bytes == kLargeBlockBytes && !m_kept.empty()) {
+    void* block = m_kept.back();
+    m_kept.pop_back();
+    return block;
+  }
+  return AllocateLargeBlock(bytes);
+}
+
+void CLargeBlockStock::Give(void* block, size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes == kLargeBlockBytes && m_kept.size() < m_limit) {
+    try {
+      m_kept.push_back(block);
+      return;
+    } catch (const std::bad_alloc&) {
+      // No room to keep it: it is freed.
+    }
+  }
+  FreeLargeBlock(block, bytes);
+}
+
+void CLargeBlockStock::Clear() {
+  for (void* block : m_kept) FreeLargeBlock(block, kLargeBlockBytes);
+  m_kept.clear();
 }
 
 }  // namespace vl

@@ -7,6 +7,7 @@
 // memory is not initialised.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 namespace vl {
 
@@ -23,6 +24,33 @@ void FreeLargeBlock(void* block, size_t bytes);
 struct LargeBlockFree {
   size_t bytes = 0;
   void operator()(void* block) const { FreeLargeBlock(block, bytes); }
+};
+
+// Blocks of exactly kLargeBlockBytes, kept when given back, up to `limit`
+// of them, for the next Take: a pool that frees blocks while it goes on
+// taking new ones (a tree handed on in segments) then reuses memory that is
+// mapped and touched already instead of having the system clear fresh
+// pages for it. Blocks of other sizes come from AllocateLargeBlock and go
+// straight back. The stock frees what it keeps when it is destroyed.
+class CLargeBlockStock {
+ public:
+  explicit CLargeBlockStock(size_t limit) : m_limit(limit) {}
+  CLargeBlockStock(const CLargeBlockStock&) = delete;
+  CLargeBlockStock& operator=(const CLargeBlockStock&) = delete;
+  ~CLargeBlockStock() { Clear(); }
+
+  // A block of at least bytes bytes (see AllocateLargeBlock), or null when
+  // memory ran out. A kept block holds what was last written in it.
+  void* Take(size_t bytes);
+  // Keeps or frees a block of Take(bytes) (null: nothing).
+  void Give(void* block, size_t bytes);
+  // Frees the blocks kept.
+  void Clear();
+  size_t Kept() const { return m_kept.size(); }
+
+ private:
+  size_t m_limit;
+  std::vector<void*> m_kept;
 };
 
 }  // namespace vl

@@ -68,8 +68,9 @@ TEST(CodePage1252, UnicodeToBytes) {
 }
 
 TEST(CodePage1252, LongTextsConvertAsTheirCharactersOneByOne) {
-  // ASCII goes in blocks: characters beyond it anywhere in a text, and a
-  // tail shorter than a block, are converted as they would be alone.
+  // ASCII goes in blocks both ways: characters beyond it anywhere in a
+  // text, and a tail shorter than a block, are converted as they would be
+  // alone.
   const std::u16string pieces[] = {u"plain ascii text ", u"\u00E9", u"\u20AC", u"\u4E00", u"x", u"\u007F"};
   uint32_t seed = 7;
   for (int round = 0; round < 200; ++round) {
@@ -89,6 +90,9 @@ TEST(CodePage1252, LongTextsConvertAsTheirCharactersOneByOne) {
     bool used = false;
     ASSERT_EQ(ToBytes(1252, text, &used), expected) << "round " << round;
     EXPECT_EQ(used, expectUsed);
+    std::u16string back;
+    for (char byte : expected) back += ToWide(1252, std::string(1, byte));
+    ASSERT_EQ(ToWide(1252, expected), back) << "round " << round;
   }
 }
 

@@ -29,5 +29,36 @@ TEST(LargeBlock, BlocksOfEverySizeHoldWhatIsWrittenUntilFreed) {
 
 TEST(LargeBlock, ASizeNoMappingCanHoldGivesNull) { EXPECT_EQ(AllocateLargeBlock(SIZE_MAX - 1), nullptr); }
 
+TEST(LargeBlockStock, KeepsLargeBlocksUpToItsLimitAndHandsThemOutAgain) {
+  CLargeBlockStock stock(2);
+  void* a = stock.Take(kLargeBlockBytes);
+  void* b = stock.Take(kLargeBlockBytes);
+  void* c = stock.Take(kLargeBlockBytes);
+  ASSERT_TRUE(a && b && c);
+  std::memset(a, 0x5A, kLargeBlockBytes);
+  stock.Give(a, kLargeBlockBytes);
+  stock.Give(b, kLargeBlockBytes);
+  stock.Give(c, kLargeBlockBytes);  // past the limit: freed
+  EXPECT_EQ(stock.Kept(), 2u);
+  void* again = stock.Take(kLargeBlockBytes);
+  void* first = stock.Take(kLargeBlockBytes);
+  EXPECT_EQ(again, b);
+  EXPECT_EQ(first, a);
+  EXPECT_EQ(static_cast<uint8_t*>(first)[kLargeBlockBytes - 1], 0x5A);
+  EXPECT_EQ(stock.Kept(), 0u);
+  // Other sizes are never kept.
+  void* small = stock.Take(4096);
+  void* large = stock.Take(2 * kLargeBlockBytes);
+  ASSERT_TRUE(small && large);
+  stock.Give(small, 4096);
+  stock.Give(large, 2 * kLargeBlockBytes);
+  stock.Give(nullptr, kLargeBlockBytes);
+  EXPECT_EQ(stock.Kept(), 0u);
+  stock.Give(again, kLargeBlockBytes);
+  stock.Give(first, kLargeBlockBytes);
+  EXPECT_EQ(stock.Kept(), 2u);
+  // The destructor frees what is kept.
+}
+
 }  // namespace
 }  // namespace vl

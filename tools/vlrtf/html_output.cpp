@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/ascii_block.h"
+
 namespace vl::vlrtf {
 namespace {
-
-constexpr size_t kBlock = 8;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Copies the ASCII units at the start of text, at most `room`, as bytes;
-// answers how many. Blocks of units are tested at once, which leaves the
-// copy of a block free to be done in one go.
+// answers how many, a block at a time where it can.
 size_t CopyAscii(const char16_t* text, size_t size, char* out, size_t room) {
   const size_t limit = std::min(size, room);
   size_t n = 0;
-  for (; n + kBlock <= limit; n += kBlock) {
-    char16_t any = 0;
-    for (size_t k = 0; k < kBlock; ++k) any |= text[n + k];
-    if (any >= 0x80) break;
-    for (size_t k = 0; k < kBlock; ++k) out[n + k] = static_cast<char>(text[n + k]);
-  }
+  while (n + kAsciiBlock <= limit && PackAsciiBlock(text + n, out + n)) n += kAsciiBlock;
   while (n < limit && text[n] < 0x80) {
     out[n] = static_cast<char>(text[n]);
     ++n;
