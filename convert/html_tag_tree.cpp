@@ -87,29 +87,9 @@ std::u16string_view TrimBlanks(std::u16string_view s) {
 // name) for its closing tag. Either answers false to stop.
 template <typename Put, typename Close>
 bool ForEachPiece(const CHtmlTagTree& tree, const HtmlTagNode* node, Put&& put, Close&& close) {
-  if (node == nullptr) return true;
-  const HtmlTagNode* cur = node->firstChild;
-  while (cur != nullptr) {
-    if (!put(tree.Text(cur))) return false;
-    if (cur->firstChild != nullptr) {
-      cur = cur->firstChild;
-      continue;
-    }
-    // A leaf: close it and every element that ends with it.
-    for (;;) {
-      if (cur->kind == kHtmlTagElement && !close(CHtmlTagTree::TagName(tree.Text(cur)))) return false;
-      if (cur->nextSibling != nullptr) {
-        cur = cur->nextSibling;
-        break;
-      }
-      cur = cur->parent;
-      if (cur == node || cur == nullptr) {
-        cur = nullptr;
-        break;
-      }
-    }
-  }
-  return true;
+  return WalkTagTree(
+      node, [&](const HtmlTagNode* n) { return put(tree.Text(n)); },
+      [&](const HtmlTagNode* n) { return close(CHtmlTagTree::TagName(tree.Text(n))); });
 }
 
 }  // namespace

@@ -55,6 +55,34 @@ struct HtmlTagNode {
 // A document has about one node per tag and per run of text: they are kept small.
 static_assert(sizeof(HtmlTagNode) == 2 * sizeof(int32_t) + 3 * sizeof(void*));
 
+// Visits the nodes under root in document order without recursion:
+// open(node) for each, then its children, then, for an element, close(node)
+// once they are done. Either answers false to stop the walk, which then
+// answers false.
+template <typename Open, typename Close>
+bool WalkTagTree(const HtmlTagNode* root, Open&& open, Close&& close) {
+  if (root == nullptr) return true;
+  const HtmlTagNode* node = root->firstChild;
+  while (node != nullptr) {
+    if (!open(node)) return false;
+    if (node->firstChild != nullptr) {
+      node = node->firstChild;
+      continue;
+    }
+    // A leaf: close it and every element that ends with it.
+    for (;;) {
+      if (node->kind == kHtmlTagElement && !close(node)) return false;
+      if (node->nextSibling != nullptr) {
+        node = node->nextSibling;
+        break;
+      }
+      node = node->parent;
+      if (node == root || node == nullptr) return true;
+    }
+  }
+  return true;
+}
+
 // What a tag tree keeps of an opening or empty tag that a writer hands over
 // again and again, for the writer to keep with its own copy of the tag (see
 // CHtmlTagTree::AppendKeptTag). A key starts empty; it holds for the tree

@@ -106,28 +106,10 @@ void CHtmlBytesOutput::PutUtf8(char32_t c) {
 }
 
 bool CHtmlTagTreeReader::Read() {
-  const HtmlTagNode* root = m_tree.Root();
-  const HtmlTagNode* node = root->firstChild;
-  while (node != nullptr) {
-    if (!Open(node)) return false;
-    if (node->kind == kHtmlTagElement && node->firstChild != nullptr) {
-      node = node->firstChild;
-      continue;
-    }
-    for (;;) {
-      if (node->kind == kHtmlTagElement && !Close(node)) return false;
-      if (node->nextSibling != nullptr) {
-        node = node->nextSibling;
-        break;
-      }
-      node = node->parent;
-      if (node == root) {
-        node = nullptr;
-        break;
-      }
-    }
-  }
-  return FlushText();
+  const bool walked = WalkTagTree(
+      m_tree.Root(), [this](const HtmlTagNode* node) { return Open(node); },
+      [this](const HtmlTagNode* node) { return Close(node); });
+  return walked && FlushText();
 }
 
 bool CHtmlTagTreeReader::Open(const HtmlTagNode* node) {

@@ -73,33 +73,16 @@ void CHtmlTagTreeText::Begin() {
 }
 
 bool CHtmlTagTreeText::WritePart() {
-  const HtmlTagNode* root = m_tree.Root();
-  const HtmlTagNode* node = root->firstChild;
-  while (node != nullptr) {
-    if (!Open(node)) return false;
-    if (node->kind == kHtmlTagElement && node->firstChild != nullptr) {
-      node = node->firstChild;
-      continue;
-    }
-    for (;;) {
-      if (node->kind == kHtmlTagElement) {
+  const bool walked = WalkTagTree(
+      m_tree.Root(), [this](const HtmlTagNode* node) { return Open(node); },
+      [this](const HtmlTagNode*) {
         if (!FlushText()) return false;
         Close();
-      }
-      if (node->nextSibling != nullptr) {
-        node = node->nextSibling;
-        break;
-      }
-      node = node->parent;
-      if (node == root) {
-        node = nullptr;
-        break;
-      }
-    }
-  }
+        return true;
+      });
   // The next part starts with an element, which writes the text first:
   // no view into this part is kept.
-  return FlushText();
+  return walked && FlushText();
 }
 
 bool CHtmlTagTreeText::Finish(CRefString& out) {
