@@ -146,9 +146,22 @@ class CHtmlSegmentsInto final : public IHtmlTagSegmentSink, private IHtmlTagOutp
   // its huge pages).
   CHtmlSegmentsInto(CRefString& result, size_t reserve) : m_result(result), m_reserve(reserve) {}
   bool TakeSegment(const CHtmlTagTree& tree) override {
+    const size_t length = tree.SerialisedLength(tree.Root());
     if (m_full) {
-      m_length += tree.SerialisedLength(tree.Root());
+      m_length += length;
       return true;
+    }
+    // Room for the whole segment at once, written in one walk; only when
+    // the room cannot be had is it written piece by piece as it grows.
+    try {
+      char16_t* room = Out().Room(length);
+      const size_t written = tree.SerialiseTo(tree.Root(), room, length);
+      if (written != SIZE_MAX) {
+        m_out->Advance(written);
+        m_length += written;
+        return true;
+      }
+    } catch (const std::bad_alloc&) {
     }
     return tree.SerialisePieces(tree.Root(), *this);
   }
@@ -165,18 +178,22 @@ class CHtmlSegmentsInto final : public IHtmlTagSegmentSink, private IHtmlTagOutp
     m_length += count;
     if (m_full) return true;
     try {
-      if (!m_out) {
-        try {
-          m_out.emplace(m_result, m_reserve);
-        } catch (const std::bad_alloc&) {
-          m_out.emplace(m_result, 0);  // grown as it is written
-        }
-      }
-      m_out->append(text, count);
+      Out().append(text, count);
     } catch (const std::bad_alloc&) {
       m_full = true;
     }
     return true;
+  }
+
+  CRefStringAppender& Out() {
+    if (!m_out) {
+      try {
+        m_out.emplace(m_result, m_reserve);
+      } catch (const std::bad_alloc&) {
+        m_out.emplace(m_result, 0);  // grown as it is written
+      }
+    }
+    return *m_out;
   }
 
   CRefString& m_result;

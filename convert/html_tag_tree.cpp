@@ -525,6 +525,9 @@ void CHtmlTagTree::FlushSegment(HtmlTagNode* previous, HtmlTagNode* div) {
       length += OwnLength(last);
     }
     m_streamedLength += length;
+    // What the sink asks for first: the passes have counted it.
+    m_knownLength = length;
+    m_lengthKnown = true;
     if (!m_sink->TakeSegment(*this)) m_sinkFailed = true;
   } catch (const std::bad_alloc&) {
     m_sinkFailed = true;

@@ -36,6 +36,14 @@ class CRefStringAppender {
     if (n > static_cast<size_t>(end_ - at_)) Grow(n);
     for (; first != last; ++first) *at_++ = static_cast<char16_t>(static_cast<unsigned char>(*first));
   }
+  // Room for n characters after what was appended, for the caller to
+  // write and then count with Advance. Throws as append does.
+  char16_t* Room(size_t n) {
+    if (n > static_cast<size_t>(end_ - at_)) Grow(n);
+    return at_;
+  }
+  // Counts n characters written in the last Room (at most its n).
+  void Advance(size_t n) { at_ += n; }
   void push_back(char16_t c) {
     if (at_ == end_) Grow(1);
     *at_++ = c;

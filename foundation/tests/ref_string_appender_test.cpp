@@ -29,7 +29,13 @@ TEST(RefStringAppender, ManyPiecesComeOutWholeThroughEveryGrowth) {
         append.push_back(u'\n');
         const std::string ascii = "&#" + std::to_string(i) + ";";
         append.append(ascii.begin(), ascii.end());
-        expected += piece + u'\n' + std::u16string(ascii.begin(), ascii.end());
+        // Written in place: room for more than is then counted.
+        const size_t room = static_cast<size_t>(i % 5) + 1;
+        char16_t* at = append.Room(room);
+        for (size_t k = 0; k + 1 < room; ++k) at[k] = static_cast<char16_t>(u'a' + k);
+        append.Advance(room - 1);
+        expected += piece + u'\n' + std::u16string(ascii.begin(), ascii.end()) +
+                    std::u16string(u"abcd").substr(0, room - 1);
       }
       EXPECT_EQ(append.size(), expected.size());
       append.Finish();
