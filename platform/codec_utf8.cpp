@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ascii_block.h"
+
 namespace vl::codec {
 
 namespace {
@@ -61,7 +63,13 @@ Result DecodeUtf8(const DecodeArgs& a) {
   const size_t len = a.len;
   size_t i = 0;
   while (i < len) {
-    // Runs of ASCII, eight bytes at a time.
+    // Runs of ASCII, sixteen bytes at a time where they fit, else eight.
+    if (a.dst && i + kAsciiBlock <= len && out.n + kAsciiBlock <= a.cap &&
+        WidenAsciiBlock(s + i, a.dst + out.n)) {
+      out.n += kAsciiBlock;
+      i += kAsciiBlock;
+      continue;
+    }
     if (i + 8 <= len && (Load8(s + i) & 0x8080808080808080ULL) == 0) {
       if (a.dst) {
         if (out.n + 8 > a.cap) return {0, ERROR_INSUFFICIENT_BUFFER};
@@ -111,9 +119,15 @@ Result EncodeUtf8(EncodeArgs& a) {
   for (size_t i = 0; i < len; ++i) {
     uint32_t c = s[i];
     if (c < 0x80) {
-      // A run of ASCII, the bulk of most texts, is copied unit by unit
-      // without the checks of every byte.
-      size_t j = i + 1;
+      // A run of ASCII, the bulk of most texts: sixteen units at a time
+      // while they fit, then unit by unit without the checks of every byte.
+      while (len - i >= kAsciiBlock &&
+             (out.dst == nullptr || (out.n <= out.cap && out.cap - out.n >= kAsciiBlock)) &&
+             PackAsciiBlock(s + i, out.dst ? out.dst + out.n : nullptr)) {
+        out.n += kAsciiBlock;
+        i += kAsciiBlock;
+      }
+      size_t j = i;
       while (j < len && s[j] < 0x80) ++j;
       const size_t run = j - i;
       if (out.dst) {

@@ -296,6 +296,39 @@ TEST(CodePageUtf8, UnpairedSurrogatesOnTheWayOut) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+TEST(CodePageUtf8, LongTextsConvertAsTheirPiecesOneByOne) {
+  // ASCII goes in blocks both ways: whatever stands around a block, and a
+  // destination a unit short of the whole, give what the pieces give alone.
+  const std::u16string pieces[] = {u"plain ascii text, a block long ", u"\u00E9", u"\u20AC", u"x",
+                                   std::u16string{0xD83D, 0xDE00}, std::u16string{0xD800}};
+  uint32_t seed = 11;
+  for (int round = 0; round < 200; ++round) {
+    std::u16string text;
+    std::string expected;
+    std::u16string back;
+    const int count = static_cast<int>(seed % 40);
+    for (int i = 0; i < count; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const std::u16string& piece = pieces[(seed >> 8) % 6];
+      text += piece;
+      expected += ToBytes(CP_UTF8, piece);
+      back += ToWide(CP_UTF8, ToBytes(CP_UTF8, piece));
+    }
+    seed = seed * 1664525u + 1013904223u;
+    ASSERT_EQ(ToBytes(CP_UTF8, text), expected) << "round " << round;
+    ASSERT_EQ(ToWide(CP_UTF8, expected), back) << "round " << round;
+    if (expected.empty()) continue;
+    std::string shortBytes(expected.size() - 1, '\0');
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int32_t>(text.size()), shortBytes.data(),
+                                  static_cast<int32_t>(shortBytes.size()), nullptr, nullptr),
+              0);
+    std::u16string shortWide(back.size() - 1, u'\0');
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, expected.data(), static_cast<int32_t>(expected.size()),
+                                  shortWide.data(), static_cast<int32_t>(shortWide.size())),
+              0);
+  }
+}
+
 TEST(CodePage, SizeQueriesAndTerminators) {
   // -1 converts and counts the terminator.
   EXPECT_EQ(MultiByteToWideChar(1252, 0, "abc", -1, nullptr, 0), 4);
