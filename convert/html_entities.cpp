@@ -53,6 +53,8 @@ namespace {
 
 // The rows that are references (the last two rows are single characters).
 constexpr size_t kNamedRows = kHTMLEntityRows - 2;
+// The characters of those two rows.
+constexpr char16_t kUnnamedFirsts[2] = {HTMLEntityTable[kNamedRows].name[0], HTMLEntityTable[kNamedRows + 1].name[0]};
 
 constexpr std::u16string_view NameOf(size_t row) { return HTMLEntityTable[row].name; }
 
@@ -145,13 +147,17 @@ size_t WriteCodePoint(char16_t* out, uint32_t code) {
 }  // namespace
 
 size_t DecodeHTMLEntities(char16_t* text, size_t length) {
-  if (text == nullptr || std::u16string_view(text, length).find(u'&') == std::u16string_view::npos) {
-    return length;
-  }
+  const size_t first = text != nullptr ? std::u16string_view(text, length).find(u'&') : std::u16string_view::npos;
+  if (first == std::u16string_view::npos) return length;
   // The write index never passes the read index: every reference is at
   // least as long as what it gives (a surrogate pair needs seven units).
+  // What stands before the first "&" stays where it is, unless it holds a
+  // character of the single-character rows.
   size_t r = 0;
   size_t w = 0;
+  if (std::u16string_view(text, first).find_first_of(std::u16string_view(kUnnamedFirsts, 2)) ==
+      std::u16string_view::npos)
+    r = w = first;
   while (r < length) {
     const char16_t c = text[r];
     if (c == u'&') {

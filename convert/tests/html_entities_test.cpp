@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The two character rows apply only in texts that hold an "&".
         DecodeCase{u"a\u00A0b\u0097c", u"a\u00A0b\u0097c"},
         DecodeCase{u"a\u00A0b\u0097c&", u"a b-c&"},
+        DecodeCase{u"text before the first &amp; stays", u"text before the first & stays"},
+        DecodeCase{u"ab\u0097&lt;", u"ab-<"},
         DecodeCase{u"&nbsp;\u00A0", u"\u00A0 "}));
 
 INSTANTIATE_TEST_SUITE_P(
