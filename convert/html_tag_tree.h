@@ -372,7 +372,7 @@ class CHtmlTagTree {
   // Counts the Clears, so that a key filled before one is not taken.
   uint64_t m_generation = 0;
   // Node blocks and text chunks of segments handed over, for the next ones.
-  static constexpr size_t kStockBlocks = 4;
+  static constexpr size_t kStockBlocks = 2;
   CLargeBlockStock m_stock{kStockBlocks};
   std::vector<std::unique_ptr<HtmlTagNode, LargeBlockFree>> m_nodeBlocks;
   size_t m_nodesUsed = 0;      // in the last block
