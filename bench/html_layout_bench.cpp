@@ -6,48 +6,25 @@
 
 #include <string>
 
-#include "foundation/host_services.h"
-#include "host/host_services_bundle.h"
 #include "host/module_globals.h"
-#include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
-#include "hoststub/webengine/web_engine.h"
 #include "htmllayout/html_layout.h"
 #include "htmllayout/layout_cache.h"
 #include "platform/critical_section.h"
-#include "platform/gdi.h"
-#include "rtflayout/gdi_context.h"
+#include "testsupport/painter_stand_in.h"
+#include "testsupport/web_engine_stand_in.h"
 
 namespace {
 
 struct Host {
   Host() {
-    vl::gHostAllocator.store(&allocator);
-    vl::gHostStringManager.store(&strings);
-    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kFixed);
-    modules.RegisterOn(manager);
-    engine.RegisterOn(manager);
-    vl::gHostModuleManager.store(&manager);
     vl::gLayoutCacheLock.store(&cacheLock);
     vl::gHtmlLayoutLock.store(&layoutLock);
-    vl::hostabi::IHostServicesBundle* bundle = vl::CreateHostServicesBundle(nullptr);
-    engine.SetHostServices(bundle);
-    if (bundle != nullptr) bundle->Release();
-    dc = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-    context = vl::CGdiContext::FromDC(dc, -1, -1, nullptr);
     vl::LayoutCacheMadeOnce();
   }
-  vl::hoststub::StubAllocator allocator;
-  vl::hoststub::StubStringService strings;
-  vl::hoststub::StubModuleManager manager;
-  vl::hoststub::StandardModules modules;
-  vl::hoststub::StubWebEngine engine;
+  vl::testsupport::WebEngineStandIn web;
   vl::CriticalSection cacheLock;
   vl::CriticalSection layoutLock;
-  vl::HDC dc = nullptr;
-  vl::CGdiContext* context = nullptr;
+  vl::testsupport::DeviceContext display;
 };
 
 Host& TheHost() {
@@ -79,8 +56,8 @@ void BM_FirstPageColdCache(benchmark::State& state) {
   const std::u16string html = Document();
   for (auto _ : state) {
     vl::CHTMLLayout* block = BlockOver(html, 0);
-    benchmark::DoNotOptimize(block->Layout(host.context, &kPage));
-    benchmark::DoNotOptimize(block->CountFitting(host.context, &kPage));
+    benchmark::DoNotOptimize(block->Layout(host.display.Context(), &kPage));
+    benchmark::DoNotOptimize(block->CountFitting(host.display.Context(), &kPage));
     block->Release();  // the last block over the text: the cached result goes
   }
 }
@@ -91,12 +68,12 @@ void BM_LaterPageWarmCache(benchmark::State& state) {
   const std::u16string html = Document();
   vl::CHTMLLayout* whole = BlockOver(html, 0);  // keeps the cached result
   const vl::SIZE all{600, -1};
-  whole->Layout(host.context, &all);
+  whole->Layout(host.display.Context(), &all);
   const int32_t middle = whole->GetElementCount() / 2;
   for (auto _ : state) {
     vl::CHTMLLayout* block = BlockOver(html, middle);
-    benchmark::DoNotOptimize(block->Layout(host.context, &kPage));
-    benchmark::DoNotOptimize(block->CountFitting(host.context, &kPage));
+    benchmark::DoNotOptimize(block->Layout(host.display.Context(), &kPage));
+    benchmark::DoNotOptimize(block->CountFitting(host.display.Context(), &kPage));
     block->Release();
   }
   whole->Release();

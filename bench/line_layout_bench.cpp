@@ -3,21 +3,16 @@
 // then the fit-count and element walks over the laid-out lines.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "foundation/host_services.h"
+#include "bench/bench_support.h"
 #include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
-#include "hoststub/painter/stub_painter.h"
-#include "hoststub/services/stub_module_manager.h"
-#include "platform/gdi.h"
-#include "rtflayout/gdi_context.h"
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/line_list.h"
 #include "rtflayout/line_visitors.h"
 #include "rtflayout/text_run_node.h"
+#include "testsupport/painter_stand_in.h"
 
 namespace {
 
@@ -27,16 +22,7 @@ constexpr int32_t kWidth = 600;
 // The painting module, a 96-dpi display context and the paragraphs.
 class Document {
  public:
-  explicit Document(vl::hoststub::FontMetricsMode mode) {
-#ifdef VL_FONTCONFIG_FILE
-    setenv("FONTCONFIG_FILE", VL_FONTCONFIG_FILE, 0);
-#endif
-    vl::hoststub::SetFontMetricsMode(mode);
-    vl::SetScreenResolution(96);
-    modules_.RegisterOn(manager_);
-    vl::gHostModuleManager.store(&manager_);
-    dc_ = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-    context_ = vl::CGdiContext::FromDC(dc_, -1, -1, nullptr);
+  explicit Document(vl::hoststub::FontMetricsMode mode) : host_(mode) {
     const std::u16string words = u"The quick brown fox jumps over the lazy dog while the cat sleeps in the sun ok";
     for (int i = 0; i < kParagraphs; ++i) {
       vl::CTextRunNode* run = vl::CTextRunNode::New(&nodes_);
@@ -52,23 +38,17 @@ class Document {
   ~Document() {
     lines_.reset();
     nodes_.ReleaseNodes();
-    context_->Release();
-    vl::DeleteDC(dc_);
-    vl::gHostModuleManager.store(nullptr);
-    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kReal);
   }
-  void LayOut() { lines_->LayOut(nodes_.Nodes(), context_, kWidth); }
+  void LayOut() { lines_->LayOut(nodes_.Nodes(), host_.Context(), kWidth); }
   // The stand-in painter logs every call for tests; the log is emptied
   // between runs so that its growth is not measured.
-  void ForgetPainterCalls() { static_cast<vl::hoststub::StubPainter*>(context_->GetPainter())->ClearCalls(); }
+  void ForgetPainterCalls() { host_.display.Painter().ClearCalls(); }
   vl::CLineList& Lines() { return *lines_; }
-  vl::CGdiContext* Context() { return context_; }
+  vl::CGdiContext* Context() { return host_.Context(); }
 
  private:
-  vl::hoststub::StubModuleManager manager_;
-  vl::hoststub::StandardModules modules_;
-  vl::HDC dc_ = nullptr;
-  vl::CGdiContext* context_ = nullptr;
+  vl::bench::PinnedFonts pinnedFonts_;
+  vl::testsupport::LayoutStandIn host_;
   vl::CLayoutNodeList nodes_;
   std::unique_ptr<vl::CLineList> lines_ = std::make_unique<vl::CLineList>();
 };

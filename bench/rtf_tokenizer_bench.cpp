@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/bench_support.h"
 #include "richtext/rtf_sink.h"
 #include "richtext/rtf_text_tokenizer.h"
 
@@ -62,16 +63,11 @@ class NullSink : public PerCharSink, public IRtfTextRunSink {
 };
 
 std::string OrdinaryRtf(size_t bytes) {
-  std::string rtf =
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New "
-      "Roman;}}{\\colortbl;\\red255\\green0\\blue0;}\n";
   const std::string paragraph =
       "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22 The quick brown fox jumps over the lazy dog, "
       "{\\b bold words} and {\\i italic ones}, caf\\'e9 cr\\'e8me \\u8364?, then more plain text "
       "that runs on for a while as ordinary documents do.\\par\n";
-  while (rtf.size() < bytes) rtf += paragraph;
-  rtf += "}";
-  return rtf;
+  return vl::bench::RepeatedParagraphRtf(paragraph, bytes);
 }
 
 std::string PictureRtf(size_t bytes) {

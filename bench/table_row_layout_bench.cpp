@@ -10,23 +10,18 @@
 // numerous.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "foundation/host_services.h"
+#include "bench/bench_support.h"
 #include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
-#include "hoststub/painter/stub_painter.h"
-#include "hoststub/services/stub_module_manager.h"
-#include "platform/gdi.h"
-#include "rtflayout/gdi_context.h"
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/line_break_node.h"
 #include "rtflayout/line_list.h"
 #include "rtflayout/line_visitors.h"
 #include "rtflayout/table_row_node.h"
 #include "rtflayout/text_run_node.h"
+#include "testsupport/painter_stand_in.h"
 
 namespace {
 
@@ -35,25 +30,10 @@ const uint32_t kColors[] = {0x000000, 0xFF0000, 0x0000FF};
 
 class Setting {
  public:
-  Setting() {
-#ifdef VL_FONTCONFIG_FILE
-    setenv("FONTCONFIG_FILE", VL_FONTCONFIG_FILE, 0);
-#endif
-    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kFixed);
-    vl::SetScreenResolution(96);
-    modules_.RegisterOn(manager_);
-    vl::gHostModuleManager.store(&manager_);
-    dc_ = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-    context_ = vl::CGdiContext::FromDC(dc_, -1, -1, nullptr);
-  }
+  Setting() : host_(vl::hoststub::FontMetricsMode::kFixed) {}
   ~Setting() {
     lines_.Clear();
     list_.ReleaseNodes();
-    context_->Release();
-    vl::DeleteDC(dc_);
-    vl::gHostModuleManager.store(nullptr);
-    vl::SetScreenResolution(-1);
-    vl::hoststub::UnsetFontMetricsMode();
   }
 
   vl::CTextRunNode* NewRun(const char16_t* text) {
@@ -85,21 +65,19 @@ class Setting {
 
   // Lays the list out and makes every element; answers the elements made.
   int64_t LayOutAndCollect() {
-    lines_.LayOut(list_.Nodes(), context_, kWidth);
+    lines_.LayOut(list_.Nodes(), host_.Context(), kWidth);
     vl::CDynArrayOf<vl::hostabi::ILayoutElement*> elements{64};
-    vl::CElementVisitor visitor(&elements, context_, 0, 0, 0);
+    vl::CElementVisitor visitor(&elements, host_.Context(), 0, 0, 0);
     lines_.Walk(&visitor, 0);
     const int64_t count = elements.Count();
     for (vl::hostabi::ILayoutElement* element : elements) element->Release();
-    static_cast<vl::hoststub::StubPainter*>(context_->GetPainter())->ClearCalls();
+    host_.display.Painter().ClearCalls();
     return count;
   }
 
  private:
-  vl::hoststub::StubModuleManager manager_;
-  vl::hoststub::StandardModules modules_;
-  vl::HDC dc_ = nullptr;
-  vl::CGdiContext* context_ = nullptr;
+  vl::bench::PinnedFonts pinnedFonts_;
+  vl::testsupport::LayoutStandIn host_;
   vl::CLayoutNodeList list_;
   vl::CLineList lines_;
 };

@@ -9,20 +9,15 @@
 // (painter slot 26), one per distinct LOGFONTW.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "foundation/host_services.h"
+#include "bench/bench_support.h"
 #include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
-#include "hoststub/painter/stub_painter.h"
-#include "hoststub/services/stub_module_manager.h"
-#include "platform/gdi.h"
-#include "rtflayout/gdi_context.h"
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/line_context.h"
 #include "rtflayout/text_run_node.h"
+#include "testsupport/painter_stand_in.h"
 
 namespace {
 
@@ -43,25 +38,8 @@ std::u16string Prose(size_t n) {
 // The stand-in host with its painting module, a context and a node list.
 class Setting {
  public:
-  explicit Setting(vl::hoststub::FontMetricsMode mode) {
-#ifdef VL_FONTCONFIG_FILE
-    setenv("FONTCONFIG_FILE", VL_FONTCONFIG_FILE, 0);
-#endif
-    vl::hoststub::SetFontMetricsMode(mode);
-    vl::SetScreenResolution(96);
-    modules_.RegisterOn(manager_);
-    vl::gHostModuleManager.store(&manager_);
-    dc_ = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-    context_ = vl::CGdiContext::FromDC(dc_, -1, -1, nullptr);
-  }
-  ~Setting() {
-    list_.ReleaseNodes();
-    context_->Release();
-    vl::DeleteDC(dc_);
-    vl::gHostModuleManager.store(nullptr);
-    vl::SetScreenResolution(-1);
-    vl::hoststub::UnsetFontMetricsMode();
-  }
+  explicit Setting(vl::hoststub::FontMetricsMode mode) : host_(mode) {}
+  ~Setting() { list_.ReleaseNodes(); }
   vl::CTextRunNode* Run(const char16_t* text, size_t n) {
     vl::CTextRunNode* run = vl::CTextRunNode::New(&list_);
     run->CharFormat().flags |= vl::hostabi::kCharSizeSet;
@@ -73,19 +51,17 @@ class Setting {
   // Fonts the painter was asked to create so far; forgets the painter's
   // log, which would otherwise hold every measured text.
   int64_t TakeFontCreations() {
-    auto* painter = static_cast<vl::hoststub::StubPainter*>(context_->GetPainter());
-    for (const auto& call : painter->Calls()) fonts_ += call.slot == 26 ? 1 : 0;
-    painter->ClearCalls();
+    vl::hoststub::StubPainter& painter = host_.display.Painter();
+    for (const auto& call : painter.Calls()) fonts_ += call.slot == 26 ? 1 : 0;
+    painter.ClearCalls();
     return fonts_;
   }
-  vl::hostabi::IGraphicsContext* Context() { return context_; }
+  vl::hostabi::IGraphicsContext* Context() { return host_.Context(); }
   vl::CLayoutNodeList& List() { return list_; }
 
  private:
-  vl::hoststub::StubModuleManager manager_;
-  vl::hoststub::StandardModules modules_;
-  vl::HDC dc_ = nullptr;
-  vl::CGdiContext* context_ = nullptr;
+  vl::bench::PinnedFonts pinnedFonts_;
+  vl::testsupport::LayoutStandIn host_;
   vl::CLayoutNodeList list_;
   int64_t fonts_ = 0;
 };

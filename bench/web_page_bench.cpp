@@ -7,42 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "foundation/host_services.h"
-#include "host/host_services_bundle.h"
 #include "host/module_globals.h"
-#include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
-#include "hoststub/webengine/web_engine.h"
 #include "htmllayout/layout_cache.h"
 #include "htmllayout/layout_element_list.h"
 #include "htmllayout/layout_recorder.h"
 #include "htmllayout/web_configuration.h"
 #include "platform/critical_section.h"
-#include "platform/gdi.h"
-#include "rtflayout/gdi_context.h"
+#include "testsupport/painter_stand_in.h"
+#include "testsupport/web_engine_stand_in.h"
 
 namespace {
 
 struct Host {
-  Host() {
-    vl::gHostAllocator.store(&allocator);
-    vl::gHostStringManager.store(&strings);
-    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kFixed);
-    modules.RegisterOn(manager);
-    engine.RegisterOn(manager);
-    vl::gHostModuleManager.store(&manager);
-    vl::gLayoutCacheLock.store(&cacheLock);
-    vl::hostabi::IHostServicesBundle* bundle = vl::CreateHostServicesBundle(nullptr);
-    engine.SetHostServices(bundle);
-    if (bundle != nullptr) bundle->Release();
-  }
-  vl::hoststub::StubAllocator allocator;
-  vl::hoststub::StubStringService strings;
-  vl::hoststub::StubModuleManager manager;
-  vl::hoststub::StandardModules modules;
-  vl::hoststub::StubWebEngine engine;
+  Host() { vl::gLayoutCacheLock.store(&cacheLock); }
+  vl::testsupport::WebEngineStandIn web;
   vl::CriticalSection cacheLock;
 };
 
@@ -54,8 +32,8 @@ Host& TheHost() {
 void BM_CacheLookupOfAMegabyteSource(benchmark::State& state) {
   TheHost();
   vl::CLayoutCache* cache = vl::LayoutCacheMadeOnce();
-  vl::HDC dc = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-  vl::CGdiContext* context = vl::CGdiContext::FromDC(dc, -1, -1, nullptr);
+  const vl::testsupport::DeviceContext display;
+  vl::CGdiContext* context = display.Context();
   const vl::SIZE size{600, 10000000};
   std::vector<vl::CLayoutCacheHandle*> handles;
   std::u16string source(1024 * 1024, u'x');
@@ -78,8 +56,6 @@ void BM_CacheLookupOfAMegabyteSource(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size() * 2));
   for (vl::CLayoutCacheHandle* handle : handles)
     if (handle != nullptr) handle->Release();
-  context->Release();
-  vl::DeleteDC(dc);
 }
 BENCHMARK(BM_CacheLookupOfAMegabyteSource)->Unit(benchmark::kMicrosecond);
 
@@ -91,8 +67,8 @@ void BM_RenderTwoHundredParagraphs(benchmark::State& state) {
             u" of the document, with <b>bold</b> and <i>italic</i> words that wrap over a line or two "
             u"at six hundred pixels.</p>";
   html += u"</body></html>";
-  vl::HDC dc = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-  vl::CGdiContext* context = vl::CGdiContext::FromDC(dc, -1, -1, nullptr);
+  const vl::testsupport::DeviceContext display;
+  vl::CGdiContext* context = display.Context();
   vl::CWebConfiguration* configuration = vl::CWebConfiguration::Create(nullptr, 0);
   if (configuration == nullptr) {
     state.SkipWithError("no web configuration");
@@ -109,8 +85,6 @@ void BM_RenderTwoHundredParagraphs(benchmark::State& state) {
   }
   state.counters["elements"] = benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kAvgIterations);
   configuration->Release();
-  context->Release();
-  vl::DeleteDC(dc);
 }
 BENCHMARK(BM_RenderTwoHundredParagraphs)->Unit(benchmark::kMillisecond);
 

@@ -69,13 +69,11 @@ int32_t CapacityFor(uint8_t selector, int32_t needed) {
   }
 }
 
-void CheckToWide(vl::UINT cp, vl::DWORD flags, const char* src, int32_t len, uint8_t selector) {
-  const int32_t needed = vl::MultiByteToWideChar(cp, flags, src, len, nullptr, 0);
-  if (needed < 0) Fail();
-  const int32_t cap = CapacityFor(selector, needed);
-  auto dst = Buffer<char16_t>(cap);
-  vl::SetLastError(0);
-  const int32_t got = vl::MultiByteToWideChar(cp, flags, src, len, cap > 0 ? dst.get() : nullptr, cap);
+// What a conversion into a destination of `cap` answered (`got`, with the
+// last error it set) against the `needed` length that counting answered:
+// nothing for nothing; without a destination, the count; one too small
+// fails with ERROR_INSUFFICIENT_BUFFER; one large enough takes it all.
+void CheckAnswer(int32_t needed, int32_t cap, int32_t got) {
   if (needed == 0) {
     if (got != 0) Fail();
     return;
@@ -89,6 +87,16 @@ void CheckToWide(vl::UINT cp, vl::DWORD flags, const char* src, int32_t len, uin
   }
 }
 
+void CheckToWide(vl::UINT cp, vl::DWORD flags, const char* src, int32_t len, uint8_t selector) {
+  const int32_t needed = vl::MultiByteToWideChar(cp, flags, src, len, nullptr, 0);
+  if (needed < 0) Fail();
+  const int32_t cap = CapacityFor(selector, needed);
+  auto dst = Buffer<char16_t>(cap);
+  vl::SetLastError(0);
+  const int32_t got = vl::MultiByteToWideChar(cp, flags, src, len, cap > 0 ? dst.get() : nullptr, cap);
+  CheckAnswer(needed, cap, got);
+}
+
 void CheckToBytes(vl::UINT cp, vl::DWORD flags, const char16_t* src, int32_t len, uint8_t selector) {
   const int32_t needed = vl::WideCharToMultiByte(cp, flags, src, len, nullptr, 0, nullptr, nullptr);
   if (needed < 0) Fail();
@@ -97,17 +105,7 @@ void CheckToBytes(vl::UINT cp, vl::DWORD flags, const char16_t* src, int32_t len
   vl::SetLastError(0);
   const int32_t got =
       vl::WideCharToMultiByte(cp, flags, src, len, cap > 0 ? dst.get() : nullptr, cap, nullptr, nullptr);
-  if (needed == 0) {
-    if (got != 0) Fail();
-    return;
-  }
-  if (cap == 0) {
-    if (got != needed) Fail();
-  } else if (cap < needed) {
-    if (got != 0 || vl::GetLastError() != vl::ERROR_INSUFFICIENT_BUFFER) Fail();
-  } else if (got != needed) {
-    Fail();
-  }
+  CheckAnswer(needed, cap, got);
 }
 
 // A zero-terminated source converts its terminator too: the output ends

@@ -11,13 +11,9 @@
 
 #include "foundation/host_services.h"
 #include "foundation/ref_string.h"
+#include "fuzz/fuzz_support.h"
 #include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
-#include "hoststub/painter/stub_painter.h"
 #include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_module_manager.h"
-#include "platform/gdi.h"
-#include "rtflayout/gdi_context.h"
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/line_break_node.h"
 #include "rtflayout/line_list.h"
@@ -25,28 +21,17 @@
 #include "rtflayout/picture_node.h"
 #include "rtflayout/tab_node.h"
 #include "rtflayout/text_run_node.h"
+#include "testsupport/painter_stand_in.h"
 
 namespace {
 
-struct Host {
-  Host() {
-    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kFixed);
-    vl::SetScreenResolution(96);
-    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());  // for the search text
-    modules.RegisterOn(manager);
-    vl::gHostModuleManager.store(&manager);
-    dc = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-    context = vl::CGdiContext::FromDC(dc, -1, -1, nullptr);
-  }
-  vl::hoststub::StubModuleManager manager;
-  vl::hoststub::StandardModules modules;
-  vl::HDC dc = nullptr;  // kept for the process's life, like the context
-  vl::CGdiContext* context = nullptr;
-};
+using vl::fuzz::Check;
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+// The layout stand-in, and an allocator for the search text.
+struct Host {
+  Host() { vl::gHostAllocator.store(new vl::hoststub::StubAllocator()); }
+  vl::testsupport::LayoutStandIn layout{vl::hoststub::FontMetricsMode::kFixed};
+};
 
 vl::CLayoutNode* MakeNode(vl::CLayoutNodeList* list, uint8_t kind, const std::u16string& text) {
   switch (kind % 4) {
@@ -96,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   vl::CLineList lines;
-  Check(lines.LayOut(list.Nodes(), host.context, width));
+  Check(lines.LayOut(list.Nodes(), host.layout.Context(), width));
   Check(lines.LineCount() >= 1 && lines.GetContentHeight() >= 0);
   int32_t positions = 0;
   for (vl::CLayoutNode* node : list.Nodes()) positions += node->GetLength(0, -1);
@@ -104,24 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines.Walk(&fit, 0);
   Check(fit.Count() == (width > 0 ? positions : 0));  // no width lays nothing out
 
-  vl::CDrawVisitor draw(host.context, 0, 0, 400);
+  vl::CDrawVisitor draw(host.layout.Context(), 0, 0, 400);
   lines.Walk(&draw, 0);
   vl::CRefString query;
   if (query.Assign(u"a", 1) == 0) {
     const vl::hostabi::FindTextQuery q{query.data, 2, 0, 0};
-    vl::CFindVisitor find(&q, host.context);
+    vl::CFindVisitor find(&q, host.layout.Context());
     lines.Walk(&find, 1);
     vl::CDynArrayOf<vl::RECT> rects;
-    vl::CMatchRectVisitor match(find.Result(), host.context, &rects);
+    vl::CMatchRectVisitor match(find.Result(), host.layout.Context(), &rects);
     lines.Walk(&match, 1);
   }
   vl::CDynArrayOf<vl::hostabi::ILayoutElement*> elements;
-  vl::CElementVisitor make(&elements, host.context, 0, 0, 0);
+  vl::CElementVisitor make(&elements, host.layout.Context(), 0, 0, 0);
   lines.Walk(&make, 1);
   for (vl::hostabi::ILayoutElement* element : elements) element->Release();
-  static_cast<vl::hoststub::StubPainter*>(host.context->GetPainter())->ClearCalls();
-  host.modules.ClearOperations();
-  host.manager.ClearRequests();
+  host.layout.ForgetCalls();
   lines.Clear();
   list.ReleaseNodes();
   return 0;

@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "richtext/rtf_event_recorder.h"
-#include "richtext/rtf_text_tokenizer.h"
-#include "rtflayout/rtf_table_sink.h"
+#include "fuzz/fuzz_support.h"
 #include "rtflayout/table_cell_colors.h"
 
 namespace {
@@ -43,16 +41,6 @@ class ResolvingEvents : public vl::ITableEvents {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 24)) return 0;
   ResolvingEvents events;
-  vl::CRtfTableSink table;
-  table.SetTableEvents(&events);
-  vl::CRtfEventRecorder::Options options;
-  options.record = false;
-  vl::CRtfEventRecorder next(options);
-  vl::CRtfTextTokenizer tok;
-  tok.AddSink(&table);
-  tok.AddSink(&next);
-  tok.SetMemoryLimit(64u << 20);
-  tok.AttachBytes(data, static_cast<uint32_t>(size));
-  if (tok.Begin() && tok.Run()) tok.End();
+  vl::fuzz::RunTableSink(data, size, &events);
   return 0;
 }

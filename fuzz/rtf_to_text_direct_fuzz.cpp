@@ -26,44 +26,13 @@
 #include "convert/html_tag_tree_reader.h"
 #include "convert/html_tag_tree_text.h"
 #include "convert/rtf_to_text_direct.h"
-#include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "foundation/xerror.h"
-#include "host/component_object.h"
+#include "fuzz/fuzz_support.h"
 #include "host/host_value.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_call_frame.h"
-#include "hoststub/services/stub_string_service.h"
 
 namespace {
 
-vl::hoststub::StubStringService& Service() {
-  static vl::hoststub::StubStringService* service = [] {
-    auto* s = new vl::hoststub::StubStringService();
-    vl::gHostStringManager.store(s);
-    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());
-    return s;
-  }();
-  return *service;
-}
-
-// A component object with the host's call context, as an entry gets it.
-class Call {
- public:
-  Call(int32_t textMode, int32_t stringMode) : object_(vl::CComponentObject::Create()) {
-    frame_.VirtualMachine().SetStringMode(stringMode);
-    frame_.VirtualMachine().SetTextMode(textMode);
-    object_->SetCallContext(frame_.Context());
-  }
-  ~Call() { object_->DeletingDestructor(1); }
-  vl::CComponentObject* Object() { return object_; }
-  uint32_t ErrorLevel() const { return object_->GetError()->Level(); }
-  std::u16string Error() const { return object_->GetError()->MessageText(); }
-
- private:
-  vl::hoststub::StubCallFrame frame_;
-  vl::CComponentObject* object_;
-};
+using vl::fuzz::Call;
 
 // How the inputs were read, counted for the report.
 struct Readings {
@@ -100,7 +69,7 @@ void Report(const Readings& r) {
 void CheckDirect(std::u16string_view rtf, int32_t textMode, int32_t stringMode, const vl::CRefString& expected,
                  const Call& composed, vl::RtfTextStart start, vl::RtfTextReading* reading,
                  vl::TagTreeTextDecline* declined, vl::RtfTextFallback* fallback) {
-  Call direct(textMode, stringMode);
+  Call direct(stringMode, textMode);
   vl::CRefString got;
   // The tag tree in segments as small as they come.
   *fallback = vl::RtfToTextDirect(direct.Object(), rtf, got, reading, declined, start, 0);
@@ -137,7 +106,7 @@ void CheckTagTreeText(const uint8_t* data, size_t size) {
   const uint8_t control = data[0];
   const uint32_t hostPage = kPages[control & 3];
   const uint32_t codePage = (control & 4) != 0 ? hostPage : 65001;
-  Service().SetCodePage(hostPage);
+  vl::fuzz::StringService().SetCodePage(hostPage);
   vl::CHtmlTagTree tree;
   TagTreePieces(data + 1, size - 1, tree);
   vl::CHtmlTagTreeText writer(tree, codePage);
@@ -181,19 +150,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t control = data[0];
   const Host host = kHosts[control & 3];
   const uint32_t codePage = host.codePage;
-  Service().SetCodePage(codePage);
-  Service().SetCharset(host.charset);
+  vl::fuzz::StringService().SetCodePage(codePage);
+  vl::fuzz::StringService().SetCharset(host.charset);
   const int32_t textMode = (control >> 2) & 1;
   const int32_t stringMode = (control >> 3) & 1;
   vl::CRefString rtf = vl::CRefString::FromMultiByte(reinterpret_cast<const char*>(data + 1), codePage,
                                                      static_cast<int32_t>(size - 1));
   const std::u16string_view text = rtf.View();
 
-  Call composed(textMode, stringMode);
+  Call composed(stringMode, textMode);
   // The HTML of the whole tag tree, and the same in segments as small as they come.
   vl::CRefString html = vl::RtfToHtmlInSegments(composed.Object(), text, SIZE_MAX);
   {
-    Call segmented(textMode, stringMode);
+    Call segmented(stringMode, textMode);
     vl::CRefString inSegments = vl::RtfToHtmlInSegments(segmented.Object(), text, 0);
     if (inSegments.View() != html.View()) std::abort();
     if (segmented.ErrorLevel() != composed.ErrorLevel() || segmented.Error() != composed.Error()) std::abort();

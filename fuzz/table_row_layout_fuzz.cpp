@@ -8,44 +8,25 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/host_services.h"
+#include "fuzz/fuzz_support.h"
 #include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
 #include "hoststub/painter/stub_painter.h"
-#include "hoststub/services/stub_module_manager.h"
-#include "platform/gdi.h"
-#include "richtext/rtf_event_recorder.h"
-#include "richtext/rtf_text_tokenizer.h"
-#include "rtflayout/gdi_context.h"
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/line_list.h"
 #include "rtflayout/line_visitors.h"
-#include "rtflayout/rtf_table_sink.h"
 #include "rtflayout/table_row_node.h"
 #include "rtflayout/text_run_node.h"
+#include "testsupport/painter_stand_in.h"
 
 namespace {
 
 constexpr int32_t kMaxNodes = 4096;
 const uint32_t kColors[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
+// The layout stand-in's display, and a printer of 600 dpi.
 struct Host {
-  Host() {
-    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kFixed);
-    vl::SetScreenResolution(96);
-    modules.RegisterOn(manager);
-    vl::gHostModuleManager.store(&manager);
-    screenDC = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-    printerDC = vl::CreateDeviceMemoryDC(vl::DT_RASPRINTER, 600, 600);
-    screen = vl::CGdiContext::FromDC(screenDC, -1, -1, nullptr);
-    printer = vl::CGdiContext::FromDC(printerDC, -1, -1, nullptr);
-  }
-  vl::hoststub::StubModuleManager manager;
-  vl::hoststub::StandardModules modules;
-  vl::HDC screenDC = nullptr;  // kept for the process's life, like the contexts
-  vl::HDC printerDC = nullptr;
-  vl::CGdiContext* screen = nullptr;
-  vl::CGdiContext* printer = nullptr;
+  vl::testsupport::LayoutStandIn layout{vl::hoststub::FontMetricsMode::kFixed};
+  vl::testsupport::DeviceContext printer{vl::DT_RASPRINTER, 600};
 };
 
 // The layout sink's part in building rows, with a text run of one letter
@@ -125,21 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vl::CLayoutNodeList list;
   {
     RowBuilder rows(&list);
-    vl::CRtfTableSink table;
-    table.SetTableEvents(&rows);
-    vl::CRtfEventRecorder::Options options;
-    options.record = false;
-    vl::CRtfEventRecorder next(options);
-    vl::CRtfTextTokenizer tok;
-    tok.AddSink(&table);
-    tok.AddSink(&next);
-    tok.SetMemoryLimit(64u << 20);
-    tok.AttachBytes(data, static_cast<uint32_t>(size));
-    if (tok.Begin() && tok.Run()) tok.End();
+    vl::fuzz::RunTableSink(data, size, &rows);
   }
-  Exercise(list, host.screen, 600);
-  Exercise(list, host.printer, 3000);
-  Exercise(list, host.screen, 600);  // back on the first device
+  Exercise(list, host.layout.Context(), 600);
+  Exercise(list, host.printer.Context(), 3000);
+  Exercise(list, host.layout.Context(), 600);  // back on the first device
   for (int32_t i = 0; i < list.Count(); ++i) {
     auto* row = static_cast<vl::CTableRowNode*>(list.At(i));
     if (row->GetLength(0, -1) < 1 || row->GetText() == nullptr) __builtin_trap();

@@ -10,44 +10,19 @@
 #include <string>
 
 #include "foundation/byte_blob.h"
-#include "foundation/host_services.h"
+#include "fuzz/fuzz_support.h"
 #include "hoststub/painter/font_metrics_mode.h"
-#include "hoststub/painter/standard_modules.h"
-#include "hoststub/painter/stub_painter.h"
-#include "hoststub/services/stub_module_manager.h"
-#include "platform/gdi.h"
-#include "rtflayout/gdi_context.h"
 #include "rtflayout/hex_text.h"
 #include "rtflayout/layout_node_list.h"
 #include "rtflayout/line_context.h"
 #include "rtflayout/picture_node.h"
 #include "rtflayout/text_run_node.h"
+#include "testsupport/painter_stand_in.h"
 
-namespace {
-
-struct Host {
-  Host() {
-    vl::hoststub::SetFontMetricsMode(vl::hoststub::FontMetricsMode::kFixed);
-    vl::SetScreenResolution(96);
-    modules.RegisterOn(manager);
-    vl::gHostModuleManager.store(&manager);
-    dc = vl::CreateDeviceMemoryDC(vl::DT_RASDISPLAY, 96, 96);
-    context = vl::CGdiContext::FromDC(dc, -1, -1, nullptr);
-  }
-  vl::hoststub::StubModuleManager manager;
-  vl::hoststub::StandardModules modules;
-  vl::HDC dc = nullptr;  // kept for the process's life, like the context
-  vl::CGdiContext* context = nullptr;
-};
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using vl::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Host host;
+  static vl::testsupport::LayoutStandIn layout(vl::hoststub::FontMetricsMode::kFixed);
   if (size < 8) return 0;
   const int32_t width = static_cast<int8_t>(data[0]) * 8;
   const int32_t start = static_cast<int8_t>(data[1]);
@@ -67,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // One request as given.
   vl::LineContext line;
-  line.context = host.context;
+  line.context = layout.Context();
   line.remaining = width;
   line.flags = flags;
   line.start = start;
@@ -76,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t placed = 0;
   const int32_t code = run->Layout(&line, &measured, &placed);
   Check(code >= 0 && code <= 8 && placed >= 0 && placed <= length && measured.width >= 0 && measured.height >= 0);
-  Check(run->FindBreak(host.context, start, limit, width, flags) <= length);
+  Check(run->FindBreak(layout.Context(), start, limit, width, flags) <= length);
 
   // The walk of the line builder over lines of that width.
   line.countLimit = -1;
@@ -109,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   vl::RECT rect{};
   const vl::hostabi::LineItem item{run, start, limit, 0, 0, 0, 0, 0};
-  run->MeasureRange(host.context, &item, start, limit, &rect);
+  run->MeasureRange(layout.Context(), &item, start, limit, &rect);
   run->Release();
 
   vl::CByteBlob bytes;
@@ -122,8 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The recording painter, the modules and the module manager log every
   // call; the logs are dropped after each input so the process does not grow
   // with the run.
-  static_cast<vl::hoststub::StubPainter*>(host.context->GetPainter())->ClearCalls();
-  host.modules.ClearOperations();
-  host.manager.ClearRequests();
+  layout.ForgetCalls();
   return 0;
 }

@@ -13,41 +13,13 @@
 
 #include "convert/conversion_workers.h"
 #include "convert/text_to_rtf_direct.h"
-#include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "foundation/xerror.h"
-#include "host/component_object.h"
+#include "fuzz/fuzz_support.h"
 #include "host/host_value.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_call_frame.h"
-#include "hoststub/services/stub_string_service.h"
 
 namespace {
 
-vl::hoststub::StubStringService& Service() {
-  static vl::hoststub::StubStringService* service = [] {
-    auto* s = new vl::hoststub::StubStringService();
-    vl::gHostStringManager.store(s);
-    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());
-    return s;
-  }();
-  return *service;
-}
-
-class Call {
- public:
-  explicit Call(int32_t stringMode) : object_(vl::CComponentObject::Create()) {
-    frame_.VirtualMachine().SetStringMode(stringMode);
-    object_->SetCallContext(frame_.Context());
-  }
-  ~Call() { object_->DeletingDestructor(1); }
-  vl::CComponentObject* Object() { return object_; }
-  std::u16string Error() const { return object_->GetError()->MessageText(); }
-
- private:
-  vl::hoststub::StubCallFrame frame_;
-  vl::CComponentObject* object_;
-};
+using vl::fuzz::Call;
 
 // Inputs by the answer of the straight writing.
 void CountPath(vl::TextRtfFallback fallback) {
@@ -78,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 {874, 222},  {1252, 255},   {950, 136},   {1251, 0}};
   const uint8_t control = data[0];
   const Host host = kHosts[control & 15];
-  Service().SetCodePage(host.codePage);
-  Service().SetCharset(host.charset);
+  vl::fuzz::StringService().SetCodePage(host.codePage);
+  vl::fuzz::StringService().SetCharset(host.charset);
   const int32_t stringMode = (control >> 4) % 3;
   vl::CRefString text = vl::CRefString::FromMultiByte(reinterpret_cast<const char*>(data + 1), 65001,
                                                       static_cast<int32_t>(size - 1));
