@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "foundation/host_services.h"
 #include "foundation/ref_string.h"
 #include "host/component_object.h"
 #include "host/host_value.h"
 #include "host/language_functions.h"
-#include "hoststub/services/stub_allocator.h"
 #include "hoststub/services/stub_call_frame.h"
 #include "hoststub/services/stub_string_service.h"
 
@@ -22,13 +22,8 @@ using namespace vl;
 
 constexpr size_t kInputBytes = 1 << 20;
 
-void InstallServices() {
-  static hoststub::StubAllocator allocator;
-  static hoststub::StubStringService service;
-  allocator.SetFillFresh(false);  // as the front end has it: results are written whole
-  gHostAllocator.store(&allocator);
-  gHostStringManager.store(&service);
-}
+// As the front end has it: results are written whole.
+void InstallServices() { vl::bench::InstallServices(vl::bench::FreshBuffers::kUnfilled); }
 
 // A letter-like RTF document: font and colour tables, paragraphs of
 // formatted text with accented characters, lines and a table row now and then.

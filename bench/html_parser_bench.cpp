@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "convert/html_parser.h"
 #include "convert/html_tree_walk.h"
 #include "foundation/host_services.h"
@@ -20,12 +21,7 @@ hoststub::StubStringService& Service() {
   return service;
 }
 
-std::string Repeat(const std::string& piece, size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using vl::bench::Repeat;
 
 // Pages as people paste them: headings, paragraphs with inline markup and
 // links, lists, tables, comments, a little script and style.

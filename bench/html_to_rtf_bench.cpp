@@ -7,25 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "convert/html_convert_rtf.h"
 #include "convert/html_parser.h"
 #include "convert/html_rtf_visitor.h"
 #include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "hoststub/services/stub_allocator.h"
 #include "hoststub/services/stub_string_service.h"
 
 namespace {
 
 using namespace vl;
 
-hoststub::StubStringService& InstallServices() {
-  static hoststub::StubAllocator allocator;
-  static hoststub::StubStringService service;
-  gHostAllocator.store(&allocator);
-  gHostStringManager.store(&service);
-  return service;
-}
+using vl::bench::InstallServices;
 
 // A long mail or report with the markup the writer turns into formats:
 // headings, aligned paragraphs, inline styles, fonts, links, lists, tables.

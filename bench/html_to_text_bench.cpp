@@ -5,30 +5,17 @@
 #include <initializer_list>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "convert/html_convert_text.h"
 #include "convert/html_parser.h"
-#include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
 
 namespace {
 
 using namespace vl;
 
-void InstallServices() {
-  static hoststub::StubAllocator allocator;
-  static hoststub::StubStringService service;
-  gHostAllocator.store(&allocator);
-  gHostStringManager.store(&service);
-}
-
-std::string Repeat(const std::string& piece, size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using vl::bench::InstallServices;
+using vl::bench::Repeat;
 
 // A long mail or report: head with charset and style, headings, paragraphs
 // with inline markup, references and white space, lists, tables, a form.

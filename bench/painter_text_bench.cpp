@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "hoststub/painter/font_metrics_mode.h"
 #include "hoststub/painter/stub_font.h"
 
@@ -16,14 +17,10 @@ namespace {
 constexpr size_t kCharacters = size_t{1} << 20;
 
 std::u16string MixedText() {
-  const std::u16string sentence =
+  return vl::bench::RepeatedText(
       u"The quick brown fox jumps over the lazy dog. Caf\u00e9 cr\u00e8me br\u00fbl\u00e9e, \u00e0 la fran\u00e7aise; "
-      u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8 12,50 \u20ac. ";
-  std::u16string text;
-  text.reserve(kCharacters + sentence.size());
-  while (text.size() < kCharacters) text += sentence;
-  text.resize(kCharacters);
-  return text;
+      u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8 12,50 \u20ac. ",
+      kCharacters);
 }
 
 vl::hoststub::StubFont* NewFont() {

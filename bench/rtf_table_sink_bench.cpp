@@ -11,25 +11,17 @@
 #include "richtext/rtf_text_tokenizer.h"
 #include "rtflayout/rtf_table_keywords.h"
 #include "rtflayout/rtf_table_sink.h"
+#include "testsupport/null_table_events.h"
 
 namespace {
 
 using namespace vl;
 
-class CountingEvents : public ITableEvents {
+class CountingEvents : public testsupport::NullTableEvents {
  public:
-  void* DeletingDestructor(uint32_t) override { return this; }
-  void SetCellGeometry(int32_t, int32_t) override {}
-  void GetPosition(int32_t* pair) override { pair[0] = pair[1] = 0; }
-  void FlushText() override {}
-  void Placeholder4() override {}
   void ApplyRowDefinition(const TableRowDef&, std::span<const TableCellDef> cells) override {
     cellCount += static_cast<int64_t>(cells.size());
   }
-  void RowEvent(int32_t, int32_t) override {}
-  void CellEnd(int32_t) override {}
-  void InTable() override {}
-  void CentredRow() override {}
 
   int64_t cellCount = 0;
 };

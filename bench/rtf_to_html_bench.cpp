@@ -8,25 +8,17 @@
 
 #include <string>
 
+#include "bench/bench_support.h"
 #include "convert/conversion_workers.h"
 #include "convert/rtf_html_writer.h"
-#include "foundation/host_services.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
 #include "richtext/rtf_text_tokenizer.h"
 
 namespace {
 
 using namespace vl;
 
-void InstallServices() {
-  static hoststub::StubAllocator allocator;
-  static hoststub::StubStringService strings;
-  // As the front end's host: the result is not filled before it is written.
-  allocator.SetFillFresh(false);
-  gHostAllocator.store(&allocator);
-  gHostStringManager.store(&strings);
-}
+// As the front end's host: the result is not filled before it is written.
+void InstallServices() { vl::bench::InstallServices(vl::bench::FreshBuffers::kUnfilled); }
 
 constexpr const char* kHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}"

@@ -6,11 +6,9 @@
 
 #include <string>
 
+#include "bench/bench_support.h"
 #include "convert/rtf_to_text_direct.h"
-#include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
 
 namespace {
 
@@ -18,12 +16,7 @@ using namespace vl;
 
 constexpr size_t kInputBytes = 1 << 20;
 
-void InstallServices() {
-  static hoststub::StubAllocator allocator;
-  static hoststub::StubStringService service;
-  gHostAllocator.store(&allocator);
-  gHostStringManager.store(&service);
-}
+using vl::bench::InstallServices;
 
 constexpr const char* kHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"

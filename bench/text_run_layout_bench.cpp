@@ -26,13 +26,8 @@ constexpr size_t kCharacters = size_t{1} << 20;
 constexpr size_t kRunLength = 400;
 
 std::u16string Prose(size_t n) {
-  const std::u16string sentence =
-      u"The quick brown fox jumps over the lazy dog; caf\u00e9 cr\u00e8me (br\u00fbl\u00e9e) - 12,50%! ";
-  std::u16string text;
-  text.reserve(n + sentence.size());
-  while (text.size() < n) text += sentence;
-  text.resize(n);
-  return text;
+  return vl::bench::RepeatedText(
+      u"The quick brown fox jumps over the lazy dog; caf\u00e9 cr\u00e8me (br\u00fbl\u00e9e) - 12,50%! ", n);
 }
 
 // The stand-in host with its painting module, a context and a node list.

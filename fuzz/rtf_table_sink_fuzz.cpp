@@ -8,16 +8,12 @@
 
 #include "fuzz/fuzz_support.h"
 #include "rtflayout/table_cell_colors.h"
+#include "testsupport/null_table_events.h"
 
 namespace {
 
-class ResolvingEvents : public vl::ITableEvents {
+class ResolvingEvents : public vl::testsupport::NullTableEvents {
  public:
-  void* DeletingDestructor(uint32_t) override { return this; }
-  void SetCellGeometry(int32_t, int32_t) override {}
-  void GetPosition(int32_t* pair) override { pair[0] = pair[1] = 0; }
-  void FlushText() override {}
-  void Placeholder4() override {}
   void ApplyRowDefinition(const vl::TableRowDef&, std::span<const vl::TableCellDef> cells) override {
     static const uint32_t kColors[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
     const vl::TableCellDef* previous = nullptr;
@@ -28,12 +24,9 @@ class ResolvingEvents : public vl::ITableEvents {
       previous = &def;
     }
   }
-  void RowEvent(int32_t, int32_t) override {}
   void CellEnd(int32_t index) override {
     if (index < 1) std::abort();  // a cell end always names a cell after the first
   }
-  void InTable() override {}
-  void CentredRow() override {}
 };
 
 }  // namespace

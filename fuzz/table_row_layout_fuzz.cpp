@@ -16,6 +16,7 @@
 #include "rtflayout/line_visitors.h"
 #include "rtflayout/table_row_node.h"
 #include "rtflayout/text_run_node.h"
+#include "testsupport/null_table_events.h"
 #include "testsupport/painter_stand_in.h"
 
 namespace {
@@ -31,13 +32,10 @@ struct Host {
 
 // The layout sink's part in building rows, with a text run of one letter
 // standing for every flushed text.
-class RowBuilder final : public vl::ITableEvents {
+class RowBuilder final : public vl::testsupport::NullTableEvents {
  public:
   explicit RowBuilder(vl::CLayoutNodeList* list) : m_list(list) {}
 
-  void* DeletingDestructor(uint32_t) override { return this; }
-  void SetCellGeometry(int32_t, int32_t) override {}
-  void GetPosition(int32_t* pair) override { pair[0] = pair[1] = 0; }
   void FlushText() override {
     if (!m_inTable || m_last == nullptr || m_nodes >= kMaxNodes) return;
     vl::CTextRunNode* run = vl::CTextRunNode::New(m_list);
@@ -47,7 +45,6 @@ class RowBuilder final : public vl::ITableEvents {
     if (!row->AddNode(run)) run->Release();
     ++m_nodes;
   }
-  void Placeholder4() override {}
   void ApplyRowDefinition(const vl::TableRowDef& row, std::span<const vl::TableCellDef> cells) override {
     if (m_current != nullptr) m_current->ApplyDefinition(row, cells, kColors);
     m_current = nullptr;
