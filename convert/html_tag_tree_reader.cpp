@@ -142,8 +142,9 @@ bool CHtmlTagTreeReader::FlushText() {
   m_started = true;
   const void* raw = nullptr;
   char16_t* widened = m_parser.WidenToken(bytes.data(), bytes.size(), bytes.size(), &raw, nullptr);
-  m_parser.AddNode(std::unique_ptr<CHTMLNode>(
-      m_parser.NewNode<CHTMLText>(widened, CHTMLParser::TokenBytes(raw))));
+  // The node keeps the parser's record of the bytes, as the parser's own
+  // text nodes do, instead of a copy of them.
+  m_parser.AddNode(std::unique_ptr<CHTMLNode>(m_parser.NewNode<CHTMLText>(widened, HTMLRawRecord{raw})));
   return true;
 }
 
