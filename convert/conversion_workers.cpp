@@ -7,6 +7,7 @@
 #include <string>
 
 #include "convert/html_parser.h"
+#include "convert/html_stream_writer.h"
 #include "convert/html_tag_tree.h"
 #include "convert/rtf_html_writer.h"
 #include "convert/rtf_to_text_direct.h"
@@ -334,7 +335,7 @@ int32_t ReadInputBytes(HostValueRecord* value, const char** bytes, uint32_t* len
 }
 
 std::unique_ptr<CHTMLParser> ParseHtmlValue(IComponentObject* context, HostValueRecord* value,
-                                            int32_t codePage) {
+                                            int32_t codePage, CHTMLStreamWriter* writer) {
   const char* bytes = nullptr;
   uint32_t length = 0;
   CRefString holder;
@@ -342,11 +343,12 @@ std::unique_ptr<CHTMLParser> ParseHtmlValue(IComponentObject* context, HostValue
   // Bytes made here from UTF-16 text are in codePage, whatever the text
   // declares; bytes given as such are the document's own.
   return ParseHtmlBytes(context, bytes, length, codePage,
-                        TypeCodeOf(&value->converter) == hostabi::kTypeRefString);
+                        TypeCodeOf(&value->converter) == hostabi::kTypeRefString, writer);
 }
 
 std::unique_ptr<CHTMLParser> ParseHtmlBytes(IComponentObject* context, const char* bytes,
-                                            uint32_t length, int32_t codePage, bool codePageFixed) {
+                                            uint32_t length, int32_t codePage, bool codePageFixed,
+                                            CHTMLStreamWriter* writer) {
   if (length == 0) return nullptr;  // an empty input gives an empty result, RTF included
   // The parser and its writers take the host's text mode as their owner: a
   // null owner or not.
@@ -354,7 +356,9 @@ std::unique_ptr<CHTMLParser> ParseHtmlBytes(IComponentObject* context, const cha
       static_cast<uintptr_t>(static_cast<uint32_t>(HostTextMode(context))));
   auto parser = std::make_unique<CHTMLParser>(nullptr, owner);
   parser->SetCodePageFixed(codePageFixed);
-  if (parser->Parse(codePage, bytes, length)) return parser;
+  const int32_t parsed = writer != nullptr ? writer->Parse(*parser, codePage, bytes, length)
+                                           : parser->Parse(codePage, bytes, length);
+  if (parsed) return parser;
   if (context) {
     CComponentObject::From(context)->SetError(
         gModuleDescriptor, kErrorHtmlSyntax,
@@ -368,10 +372,11 @@ CRefString HtmlToText(IComponentObject* context, HostValueRecord* value, int32_t
   CRefString result;
   int32_t codePage = 0;
   CodePagesOf(context, value, charset, &codePage, nullptr);
-  std::unique_ptr<CHTMLParser> parser = ParseHtmlValue(context, value, codePage);
-  if (parser && !parser->ConvertToText(result, -1, kCellSeparator,
-                                       leadingBlanks ? kKeepLeadingBlanks : 0))
-    throw std::bad_alloc();
+  // The text is written while the HTML is read, so that its tree is never whole.
+  CHTMLStreamWriter writer(CHTMLStreamWriter::Output::kText, -1, kCellSeparator,
+                           leadingBlanks ? kKeepLeadingBlanks : 0);
+  std::unique_ptr<CHTMLParser> parser = ParseHtmlValue(context, value, codePage, &writer);
+  if (parser && !writer.Finish(*parser, result)) throw std::bad_alloc();
   return result;
 }
 
@@ -380,8 +385,9 @@ CRefString HtmlToRtf(IComponentObject* context, HostValueRecord* value, int32_t 
   int32_t codePage = 0;
   int32_t outputCodePage = -1;
   CodePagesOf(context, value, charset, &codePage, &outputCodePage);
-  std::unique_ptr<CHTMLParser> parser = ParseHtmlValue(context, value, codePage);
-  if (parser && !parser->ConvertToRtf(result, outputCodePage, kCellSeparator)) throw std::bad_alloc();
+  CHTMLStreamWriter writer(CHTMLStreamWriter::Output::kRtf, outputCodePage, kCellSeparator, 0);
+  std::unique_ptr<CHTMLParser> parser = ParseHtmlValue(context, value, codePage, &writer);
+  if (parser && !writer.Finish(*parser, result)) throw std::bad_alloc();
   return result;
 }
 

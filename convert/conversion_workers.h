@@ -25,6 +25,7 @@
 namespace vl {
 
 class CHTMLParser;
+class CHTMLStreamWriter;
 class HostValue;
 
 // The answer of the call context's host object to its text-mode query; 0
@@ -87,13 +88,17 @@ int32_t ReadInputBytes(hostabi::HostValueRecord* value, const char** bytes, uint
 // on the context). A text value is read in codePage, the page its bytes were
 // made in; the bytes of a byte value are the document's own, read in the
 // encoding their byte-order mark or META charset names, else in codePage.
+// With a writer, the document is written while it is read (see
+// CHTMLStreamWriter), whose Finish then makes the result.
 std::unique_ptr<CHTMLParser> ParseHtmlValue(hostabi::IComponentObject* context,
-                                            hostabi::HostValueRecord* value, int32_t codePage);
+                                            hostabi::HostValueRecord* value, int32_t codePage,
+                                            CHTMLStreamWriter* writer = nullptr);
 
 // The same for HTML bytes in codePage; codePageFixed: the bytes were made
 // from UTF-16 text in that page (see CHTMLParser::SetCodePageFixed).
 std::unique_ptr<CHTMLParser> ParseHtmlBytes(hostabi::IComponentObject* context, const char* bytes,
-                                            uint32_t length, int32_t codePage, bool codePageFixed);
+                                            uint32_t length, int32_t codePage, bool codePageFixed,
+                                            CHTMLStreamWriter* writer = nullptr);
 
 class CRtfHtmlWriter;
 

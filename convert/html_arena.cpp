@@ -31,6 +31,14 @@ size_t RoundUp(size_t size) {
 }  // namespace
 
 CHTMLArena::Block* CHTMLArena::NewBlock(size_t size) {
+  if (size == kBlockSize && m_spare != nullptr) {
+    // A block given back by an older generation.
+    Block* block = m_spare;
+    m_spare = block->previous;
+    block->previous = m_blocks;
+    m_blocks = block;
+    return block;
+  }
   if (size > SIZE_MAX - kHeader) throw std::bad_alloc();
   const bool cut = size == kBlockSize && m_reserved >= kSlabsFrom;
   void* memory = cut ? CutBlock(kHeader + size) : std::malloc(kHeader + size);
@@ -60,10 +68,37 @@ void* CHTMLArena::CutBlock(size_t bytes) {
 }
 
 void CHTMLArena::Start() {
-  if (m_blocks != nullptr) return;
+  if (m_started) return;
   Block* block = NewBlock(kBlockSize);
   m_cursor = reinterpret_cast<char*>(block) + kHeader;
   m_limit = m_cursor + kBlockSize;
+  m_started = true;
+}
+
+void CHTMLArena::StartGeneration() {
+  m_older.push_back(m_blocks);
+  m_blocks = nullptr;
+  // The rest of the current block belongs to the generation that ends.
+  m_cursor = nullptr;
+  m_limit = nullptr;
+}
+
+void CHTMLArena::ReleaseGeneration(size_t generation) {
+  if (generation >= m_older.size()) return;
+  Block* block = m_older[generation];
+  m_older[generation] = nullptr;
+  while (block != nullptr) {
+    Block* previous = block->previous;
+    if (block->size == kBlockSize) {
+      block->previous = m_spare;
+      m_spare = block;
+    } else {
+      // Larger blocks are always the heap's own.
+      m_reserved -= block->size;
+      std::free(block);
+    }
+    block = previous;
+  }
 }
 
 void* CHTMLArena::Alloc(size_t size) {
@@ -102,12 +137,22 @@ char16_t* CHTMLArena::AllocChars(size_t count) {
   return static_cast<char16_t*>(Alloc(count * sizeof(char16_t)));
 }
 
-void CHTMLArena::Release() {
-  while (m_blocks != nullptr) {
-    Block* previous = m_blocks->previous;
-    if (!m_blocks->inSlab) std::free(m_blocks);
-    m_blocks = previous;
+void CHTMLArena::FreeBlocks(Block* block) {
+  while (block != nullptr) {
+    Block* previous = block->previous;
+    if (!block->inSlab) std::free(block);
+    block = previous;
   }
+}
+
+void CHTMLArena::Release() {
+  FreeBlocks(m_blocks);
+  m_blocks = nullptr;
+  for (Block* older : m_older) FreeBlocks(older);
+  m_older.clear();
+  FreeBlocks(m_spare);
+  m_spare = nullptr;
+  m_started = false;
   while (m_slabs != nullptr) {
     Slab* previous = m_slabs->previous;
     FreeLargeBlock(m_slabs, kLargeBlockBytes);

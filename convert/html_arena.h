@@ -7,10 +7,19 @@
 // large document's tree costs a page fault per 2 MB rather than per 4 KB.
 // Nothing is freed one by one: Release frees every block at once. Memory is aligned for char16_t (the texts it holds), or
 // for pointers when asked with AllocObject (the tree's nodes).
+//
+// Generations: StartGeneration ends the current generation, so that the
+// next request takes a block of the new one; ReleaseGeneration gives back
+// the blocks of an older generation at once (what it handed out must no
+// longer be used): blocks of kBlockSize are kept and handed out again before
+// any new one is made, larger ones are freed. A parse that writes its tree
+// while it reads it (see CHTMLParser::SetStream) lets its arena grow no
+// larger than the part of the tree not yet written.
 // Exhaustion throws std::bad_alloc, which the parser turns into a failed
 // parse; a request never answers null.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 namespace vl {
 
@@ -38,9 +47,17 @@ class CHTMLArena {
   // Frees every block.
   void Release();
 
+  // The generation requests are served from (0 after Start).
+  size_t Generation() const { return m_older.size(); }
+  // Ends the current generation. Throws std::bad_alloc.
+  void StartGeneration();
+  // Gives back the blocks of an older generation (nothing for the current
+  // one or one given back already).
+  void ReleaseGeneration(size_t generation);
+
   // Bytes held in blocks (the block headers not counted).
   size_t BytesReserved() const { return m_reserved; }
-  bool IsStarted() const { return m_blocks != nullptr; }
+  bool IsStarted() const { return m_started; }
 
  private:
   struct Block {
@@ -57,8 +74,13 @@ class CHTMLArena {
   // Memory for a block of kBlockSize bytes cut from the current large block
   // (a new one when it is full).
   void* CutBlock(size_t bytes);
+  // Frees a list of blocks (those cut from large blocks go with them).
+  static void FreeBlocks(Block* block);
 
-  Block* m_blocks = nullptr;  // every block, most recent first
+  Block* m_blocks = nullptr;  // every block of the current generation, most recent first
+  std::vector<Block*> m_older;  // the blocks of each older generation (null: given back)
+  Block* m_spare = nullptr;     // blocks of kBlockSize given back, to be handed out again
+  bool m_started = false;
   char* m_cursor = nullptr;
   char* m_limit = nullptr;
   size_t m_reserved = 0;

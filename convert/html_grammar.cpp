@@ -102,6 +102,8 @@ int32_t CHTMLParser::ParseGrammar() {
         return GrammarError(listed ? kExpectingEnd : kExpectingElement, 1);
     }
     listed = true;
+    // Between two elements the tree is whole: a streaming parse may cut.
+    if (m_stream != nullptr && --m_untilCut == 0) CutStream();
   }
 }
 
@@ -122,8 +124,11 @@ int32_t CHTMLParser::ParseGrammarTag(int32_t base, int32_t limit) {
   char16_t* name = nullptr;
   std::string_view newTagText;
   if (tagName == nullptr) {
+    // The name is learnt for the elements after this one, which share it.
+    m_allocLasting = m_stream != nullptr;
     name = WidenToken(tagText.data(), tagText.size(), tagText.size(), nullptr, nullptr);
-    char* kept = static_cast<char*>(ArenaAlloc(tagText.size()));
+    m_allocLasting = false;
+    char* kept = static_cast<char*>(LastingAlloc(tagText.size()));
     std::memcpy(kept, tagText.data(), tagText.size());
     newTagText = {kept, tagText.size()};
   }

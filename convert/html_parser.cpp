@@ -65,7 +65,20 @@ void CHTMLParser::Reset() {
   m_knownNode = nullptr;
   m_knownCount = nullptr;
   m_arena.Release();
+  m_lasting.Release();
+  m_allocLasting = false;
   m_arenaUsed = 0;
+  m_untilCut = m_cutInterval;
+  m_body = nullptr;
+  m_bodyParent = nullptr;
+  m_bodyDepth = 0;
+  m_streamAt = nullptr;
+  m_streamed = false;
+  m_streamStopped = false;
+  m_streamFellBack = false;
+  m_bodyChildrenGone = 0;
+  m_generationBounds.clear();
+  m_boundsReleased = 0;
 }
 
 void CHTMLParser::FreeInput() {
@@ -76,7 +89,13 @@ void CHTMLParser::FreeInput() {
 void* CHTMLParser::ArenaAlloc(size_t size) {
   if (size > m_arenaLimit - m_arenaUsed) throw std::bad_alloc();
   m_arenaUsed += size;
-  return m_arena.Alloc(size);
+  return m_allocLasting ? m_lasting.Alloc(size) : m_arena.Alloc(size);
+}
+
+void* CHTMLParser::LastingAlloc(size_t size) {
+  if (size > m_arenaLimit - m_arenaUsed) throw std::bad_alloc();
+  m_arenaUsed += size;
+  return m_stream != nullptr ? m_lasting.Alloc(size) : m_arena.Alloc(size);
 }
 
 void* CHTMLParser::ArenaAllocObject(size_t size) {
@@ -111,6 +130,7 @@ int32_t CHTMLParser::Parse(int32_t codePage, const void* bytes, size_t length) {
   int32_t answer = 0;
   try {
     m_arena.Start();
+    if (m_stream != nullptr) m_lasting.Start();
     m_root = std::make_unique<CHTMLDocument>();
     m_current = m_root.get();
     StartOpenElements();
@@ -183,11 +203,15 @@ int32_t CHTMLParser::ReadElementToken(const char16_t** value, const void** rawBy
       return token;
     }
     size_t lines = 0;
+    const bool shared = m_sharedTexts.Count() < kSharedTextLimit;
+    // A shared text outlives the node it was read for.
+    m_allocLasting = shared && m_stream != nullptr;
     char16_t* text = WidenToken(bytes.data(), bytes.size(), bytes.size(), rawBytes, &lines);
+    m_allocLasting = false;
     if (lines) AddLines(lines);
     *value = text;
-    if (m_sharedTexts.Count() < kSharedTextLimit) {
-      char* key = static_cast<char*>(ArenaAlloc(bytes.size()));
+    if (shared) {
+      char* key = static_cast<char*>(LastingAlloc(bytes.size()));
       std::memcpy(key, bytes.data(), bytes.size());
       m_sharedTexts.Add({key, bytes.size()}, {text, *rawBytes, lines});
     }

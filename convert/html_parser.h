@@ -18,6 +18,25 @@
 // or TABLE, so that end tags that close nothing and table checks cost the same
 // at any depth.
 //
+// Streaming (SetStream, which only the conversions ask for): while the
+// parser builds the tree it hands the finished children of the document's
+// body to a writer and destroys them, so that the tree is never held whole.
+// The body is a BODY whose ancestors are the document, or the document and
+// an HTML element. The builder changes only the last two children of the
+// body (a text merged into the node in front of an open table, a node put
+// there, the table wrapped), and what the writers read of the tree beyond
+// a node is its next sibling and, for a child of the body, its previous
+// one: so a child with two siblings after it is written, and the child
+// written last stays (without its children) for the next one's previous.
+// Every kCutInterval nodes the written children go; their nodes and texts
+// are in generations of the arena that are given back once every child
+// that could hold a part of them is gone, while what later nodes share
+// (short texts, tag names and the names the builder makes) lives in an
+// arena that is never cut. A META among the children of the document or
+// of that HTML, read by the writers before anything else, that comes once
+// writing began makes the stream fall back (StreamFellBack): the caller
+// then parses the document again without a stream.
+//
 // Everything a parse makes (tree, arena, table stack) is the parser's own:
 // parsers on different threads share nothing. Failures never escape as
 // exceptions: Parse answers 0 and the error text and line tell why.
@@ -46,6 +65,20 @@ namespace vl {
 class CMemoryReader;
 struct CRefString;
 
+// The writer a streaming parse hands the finished part of its tree to.
+class CHTMLStream {
+ public:
+  // Writes the document in order up to `stop`, a child of the body, which is
+  // not written. False when the writer cannot go on (it could not stop
+  // there, or memory ran out): the parse then falls back.
+  virtual bool WriteUpTo(const CHTMLParser& parser, CHTMLNode* stop) = 0;
+  // The children of `body` written so far are about to be destroyed.
+  virtual void ForgetWritten(const CHTMLContainer* body) = 0;
+
+ protected:
+  ~CHTMLStream() = default;
+};
+
 class CHTMLParser : public CHTMLScanner {
  public:
   static constexpr int32_t kGrammarStackLimit = 10000;
@@ -56,6 +89,8 @@ class CHTMLParser : public CHTMLScanner {
   static constexpr size_t kSharedTextLimit = 4096;
   // Inputs this long or longer are refused (no host string is as long).
   static constexpr size_t kMaxInputLength = 0x7FFFFF00;
+  // Nodes read between two cuts of a streaming parse.
+  static constexpr size_t kCutInterval = 65536;
 
   // initialReader is the scanner's input until the first Parse; owner is
   // handed unchanged to the writers.
@@ -167,6 +202,21 @@ class CHTMLParser : public CHTMLScanner {
   // out in one parse (no limit by default).
   void SetGrammarStackLimit(int32_t limit) { m_grammarStackLimit = limit; }
   void SetArenaLimit(size_t bytes) { m_arenaLimit = bytes; }
+  // How often a streaming parse cuts: every `nodes` nodes read (at least 1).
+  void SetCutInterval(size_t nodes) { m_cutInterval = nodes < 1 ? 1 : nodes; }
+
+  // The parses that follow write their body to `stream` while they read
+  // (null: they keep the whole tree, as by default). Kept across parses.
+  // After such a parse, Root() holds what was not written yet.
+  void SetStream(CHTMLStream* stream) { m_stream = stream; }
+  // Bytes the parse arenas hold in blocks (given back blocks kept for reuse
+  // count), for tests.
+  size_t ArenaBytesReserved() const { return m_arena.BytesReserved() + m_lasting.BytesReserved(); }
+  // The last parse wrote part of its tree to the stream.
+  bool Streamed() const { return m_streamed; }
+  // The last parse met what changes what it wrote (see above): the stream's
+  // output is to be dropped and the document parsed again without a stream.
+  bool StreamFellBack() const { return m_streamFellBack; }
 
   // The error text used when memory runs out.
   static const char16_t* const kOutOfMemoryMessage;
@@ -201,6 +251,18 @@ class CHTMLParser : public CHTMLScanner {
   void FreeInput();
   void SetTokenCodePage(uint32_t codePage);
   void SetError(const char16_t* message, int32_t line);
+  // Memory for what later nodes share: the never cut arena of a streaming
+  // parse, else the parse arena.
+  void* LastingAlloc(size_t size);
+  // Streaming: a BODY just entered may become the body that is written.
+  void NoteBody(CHTMLContainer* body);
+  // A META among the children of the document or of the body's HTML, once
+  // writing began, makes the stream fall back.
+  void NoteLateMeta(const CHTMLNode* node);
+  // Writes and destroys the finished children of the body.
+  void CutStream();
+  // Gives back the generations of the arena that no child left holds.
+  void ReleaseWrittenGenerations();
 
   std::unique_ptr<CMemoryReader> m_inputReader;
   int32_t m_codePage = -1;
@@ -212,6 +274,9 @@ class CHTMLParser : public CHTMLScanner {
   CHTMLContainer* m_current = nullptr;
   CLinkedList m_tableStack{sizeof(CHTMLContainer*)};
   CHTMLArena m_arena;
+  CHTMLArena m_lasting;  // streaming: what later nodes share
+  // Requests of ArenaAlloc go to m_lasting (streaming only).
+  bool m_allocLasting = false;
   hostabi::HostValue* m_owner;
 
   uint32_t m_tokenCodePage = 1252;  // the host's code page, in which tokens are widened
@@ -239,6 +304,27 @@ class CHTMLParser : public CHTMLScanner {
   // so that AddNode need not look the name up.
   const CHTMLNode* m_knownNode = nullptr;
   int32_t* m_knownCount = nullptr;
+
+  // Streaming.
+  CHTMLStream* m_stream = nullptr;
+  size_t m_cutInterval = kCutInterval;
+  size_t m_untilCut = kCutInterval;  // nodes to read before the next cut
+  CHTMLContainer* m_body = nullptr;  // the body written, once found
+  CHTMLContainer* m_bodyParent = nullptr;  // the document or the HTML around it
+  size_t m_bodyDepth = 0;  // its place in m_open
+  CHTMLNode* m_streamAt = nullptr;  // the child of the body the writer stands at
+  bool m_streamed = false;
+  bool m_streamStopped = false;  // the body was closed: no more cuts
+  bool m_streamFellBack = false;
+  size_t m_bodyChildrenGone = 0;  // children of the body destroyed
+  // A generation of the arena, and the children of the body there were when
+  // it ended: it goes once that many are gone.
+  struct GenerationBound {
+    size_t generation;
+    size_t children;
+  };
+  std::vector<GenerationBound> m_generationBounds;
+  size_t m_boundsReleased = 0;  // entries of m_generationBounds given back
 };
 
 }  // namespace vl

@@ -394,8 +394,17 @@ void CHTMLTextVisitor::Leave(CHTMLContainer* container) {
 int32_t CHTMLTextVisitor::VisitContainer(CHTMLNode* node) {
   CHTMLContainer* top = node != nullptr ? node->AsContainer() : nullptr;
   if (top == nullptr) return 0;
-  // The parent and sibling links are the walk's only stack; the tree does
-  // not change while it is walked.
+  CHTMLContainer* const outerTop = m_walkTop;
+  CHTMLNode* const outerAt = m_walkAt;
+  BeginWalk(top);
+  WalkTo(nullptr);
+  EndWalk();
+  m_walkTop = outerTop;
+  m_walkAt = outerAt;
+  return 1;
+}
+
+void CHTMLTextVisitor::BeginWalk(CHTMLContainer* top) {
   if (m_walkDepth++ == 0) {
     // A walk over part of a tree: the transforms of the part's ancestors
     // apply to its texts as well.
@@ -405,8 +414,16 @@ int32_t CHTMLTextVisitor::VisitContainer(CHTMLNode* node) {
     }
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) PushTransforms(*it);
   }
-  CHTMLNode* current = top;
-  for (;;) {
+  m_walkTop = top;
+  m_walkAt = top;
+}
+
+bool CHTMLTextVisitor::WalkTo(const CHTMLNode* stop) {
+  // The parent and sibling links are the walk's only stack; the tree does
+  // not change while it is walked.
+  CHTMLNode* const top = m_walkTop;
+  CHTMLNode* current = m_walkAt;
+  while (current != nullptr && current != stop) {
     if (CHTMLContainer* container = current->AsContainer()) {
       const int32_t visit = EnterContainer(container);
       CHTMLNode* first = nullptr;
@@ -428,12 +445,26 @@ int32_t CHTMLTextVisitor::VisitContainer(CHTMLNode* node) {
       current = current->Parent();
       Leave(current->AsContainer());
     }
-    if (current == top) break;
-    current = next;
+    current = current == top ? nullptr : next;
   }
+  m_walkAt = current;
+  return current == stop;
+}
+
+void CHTMLTextVisitor::EndWalk() {
   // What is left are the entries of the ancestors.
   if (--m_walkDepth == 0) m_transforms.clear();
-  return 1;
+  m_walkTop = nullptr;
+  m_walkAt = nullptr;
+}
+
+void CHTMLTextVisitor::ForgetWrittenUnder(const CHTMLContainer* container) {
+  for (const CHTMLNode* node = m_preformatted; node != nullptr; node = node->Parent()) {
+    if (node == container) {
+      m_preformatted = &m_writtenPreformatted;
+      return;
+    }
+  }
 }
 
 }  // namespace vl

@@ -70,6 +70,20 @@ class CHTMLTextVisitor : public IHTMLVisitor {
   int32_t VisitEndTag(CHTMLNode* node) override;        // slot 4
   // Slot 5: the walk over the container and everything under it.
   int32_t VisitContainer(CHTMLNode* node) override;
+  // The same walk in steps, for a tree written while it is built:
+  // BeginWalk stands in front of top; WalkTo visits the nodes in document
+  // order until `stop` would be the next (null: to the end) and answers
+  // whether the walk stands there (or, for null, is done); EndWalk ends the
+  // walk. Between steps the tree may grow after the node the walk stands
+  // at, and nodes already visited may be destroyed once ForgetWrittenUnder
+  // was told about them; the node the walk stands at and the containers
+  // around it stay.
+  void BeginWalk(CHTMLContainer* top);
+  bool WalkTo(const CHTMLNode* stop);
+  void EndWalk();
+  // The nodes under `container` that were visited are about to be
+  // destroyed: the writer lets go of them.
+  void ForgetWrittenUnder(const CHTMLContainer* container);
   // Slot 6: every CR LF of a text to be written gets the indentation after it.
   virtual void IndentText(CPlainString& text);
   // Slot 7: count line ends and the indentation (nothing for 0); the extra
@@ -194,6 +208,11 @@ class CHTMLTextVisitor : public IHTMLVisitor {
 
   bool m_failed = false;
   int32_t m_walkDepth = 0;
+  CHTMLContainer* m_walkTop = nullptr;
+  CHTMLNode* m_walkAt = nullptr;  // the next node of the walk; null when it is done
+  // Stands for a preformatted element that was written and destroyed before
+  // its end tag came: no end tag ends it any more.
+  CHTMLComment m_writtenPreformatted{u""};
   CPlainString m_scratch;                          // the text being prepared
   std::vector<TransformLevel> m_transforms;        // open containers with case transforms
   std::vector<Transform> m_transformScratch;

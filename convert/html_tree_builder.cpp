@@ -35,6 +35,7 @@ void CHTMLParser::EnterElement(CHTMLContainer* container) {
   const CHTMLContainer* context = IsTableName(container) ? container : m_open.back().tableContext;
   m_open.push_back({container, context, CountOpen(container)});
   m_current = container;
+  if (m_stream != nullptr && m_body == nullptr && m_open.size() <= 3) NoteBody(container);
 }
 
 void CHTMLParser::LeaveElement() {
@@ -63,7 +64,8 @@ std::unique_ptr<CHTMLElement> CHTMLParser::CreateElementByName(const char16_t* n
   HTMLAttributeListRef held(attributes);
   const size_t length = StrLen(name);
   if (length >= SIZE_MAX / sizeof(char16_t) - 1) throw std::bad_alloc();
-  char16_t* copy = static_cast<char16_t*>(ArenaAlloc((length + 1) * sizeof(char16_t)));
+  // The name may become the key of its open count, which stays.
+  char16_t* copy = static_cast<char16_t*>(LastingAlloc((length + 1) * sizeof(char16_t)));
   if (length) std::memcpy(copy, name, length * sizeof(char16_t));
   copy[length] = 0;
   return std::unique_ptr<CHTMLElement>(CreateHTMLElement(copy, held.release(), this));
@@ -72,7 +74,10 @@ std::unique_ptr<CHTMLElement> CHTMLParser::CreateElementByName(const char16_t* n
 void CHTMLParser::AddNode(std::unique_ptr<CHTMLNode> node) {
   if (!node) return;
   CHTMLNode* placed = node.get();
-  if (PlaceNode(node) == 0) return;
+  const bool lateMeta = m_streamed && placed->GetKind() == kHTMLEmptyElement;
+  const int32_t goOn = PlaceNode(node);
+  if (lateMeta) NoteLateMeta(placed);
+  if (goOn == 0) return;
   const int32_t kind = placed->GetKind();
   if (kind == kHTMLContainer) {
     CHTMLContainer* container = static_cast<CHTMLContainer*>(placed);

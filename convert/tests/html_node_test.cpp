@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -393,6 +394,37 @@ TEST(HTMLArena, ServesSmallRequestsFromBlocksAndLargeOnesApart) {
   arena.Release();
   EXPECT_EQ(arena.BytesReserved(), 0u);
   EXPECT_THROW(arena.AllocChars(SIZE_MAX / 2 + 1), std::bad_alloc);
+}
+
+TEST(HTMLArena, AGenerationGivenBackServesTheRequestsAfterIt) {
+  CHTMLArena arena;
+  arena.Start();
+  EXPECT_EQ(arena.Generation(), 0u);
+  char* first = static_cast<char*>(arena.Alloc(10));
+  arena.StartGeneration();
+  EXPECT_EQ(arena.Generation(), 1u);
+  // A new generation starts in a block of its own.
+  std::vector<char*> blocks;
+  for (int i = 0; i < 3; ++i) blocks.push_back(static_cast<char*>(arena.Alloc(CHTMLArena::kBlockSize)));
+  arena.Alloc(CHTMLArena::kBlockSize + 100);  // a block of its own, freed with its generation
+  EXPECT_EQ(arena.BytesReserved(), 4 * CHTMLArena::kBlockSize + CHTMLArena::kBlockSize + 100);
+  arena.StartGeneration();
+  arena.ReleaseGeneration(1);
+  arena.ReleaseGeneration(1);  // given back already: nothing
+  arena.ReleaseGeneration(2);  // the current one: nothing
+  EXPECT_EQ(arena.BytesReserved(), 4 * CHTMLArena::kBlockSize);
+  // The blocks given back are handed out again before any new one.
+  for (int i = 0; i < 3; ++i) {
+    char* block = static_cast<char*>(arena.Alloc(CHTMLArena::kBlockSize));
+    EXPECT_NE(std::find(blocks.begin(), blocks.end(), block), blocks.end());
+  }
+  EXPECT_EQ(arena.BytesReserved(), 4 * CHTMLArena::kBlockSize);
+  arena.Alloc(10);
+  EXPECT_EQ(arena.BytesReserved(), 5 * CHTMLArena::kBlockSize);
+  first[9] = 'x';  // the first generation is still there
+  arena.Release();
+  EXPECT_EQ(arena.BytesReserved(), 0u);
+  EXPECT_EQ(arena.Generation(), 0u);
 }
 
 TEST(HTMLArena, ALargeParseCutsItsBlocksFromLargeBlocks) {
