@@ -6,9 +6,40 @@
 
 #include "platform/large_block.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VL_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VL_ARENA_ASAN 1
+#endif
+#endif
+#if defined(VL_ARENA_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace vl {
 
 namespace {
+
+// Under AddressSanitizer a block given back stays unreadable until it is
+// handed out again, so that a node used after its generation went is caught.
+void MarkGivenBack(void* data, size_t size) {
+#if defined(VL_ARENA_ASAN)
+  ASAN_POISON_MEMORY_REGION(data, size);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+void MarkHandedOut(void* data, size_t size) {
+#if defined(VL_ARENA_ASAN)
+  ASAN_UNPOISON_MEMORY_REGION(data, size);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 constexpr size_t kAlign = alignof(char16_t);
 // Headers keep what follows them aligned like max_align_t; large blocks
@@ -34,6 +65,7 @@ CHTMLArena::Block* CHTMLArena::NewBlock(size_t size) {
   if (size == kBlockSize && m_spare != nullptr) {
     // A block given back by an older generation.
     Block* block = m_spare;
+    MarkHandedOut(reinterpret_cast<char*>(block) + kHeader, kBlockSize);
     m_spare = block->previous;
     block->previous = m_blocks;
     m_blocks = block;
@@ -92,6 +124,7 @@ void CHTMLArena::ReleaseGeneration(size_t generation) {
     if (block->size == kBlockSize) {
       block->previous = m_spare;
       m_spare = block;
+      MarkGivenBack(reinterpret_cast<char*>(block) + kHeader, kBlockSize);
     } else {
       // Larger blocks are always the heap's own.
       m_reserved -= block->size;
@@ -150,6 +183,9 @@ void CHTMLArena::Release() {
   m_blocks = nullptr;
   for (Block* older : m_older) FreeBlocks(older);
   m_older.clear();
+  for (Block* spare = m_spare; spare != nullptr; spare = spare->previous) {
+    MarkHandedOut(reinterpret_cast<char*>(spare) + kHeader, kBlockSize);
+  }
   FreeBlocks(m_spare);
   m_spare = nullptr;
   m_started = false;

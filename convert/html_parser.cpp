@@ -76,9 +76,8 @@ void CHTMLParser::Reset() {
   m_streamed = false;
   m_streamStopped = false;
   m_streamFellBack = false;
-  m_bodyChildrenGone = 0;
-  m_generationBounds.clear();
-  m_boundsReleased = 0;
+  for (ChildGeneration& left : m_leftChildren) left = {};
+  m_generationsReleased = 1;
 }
 
 void CHTMLParser::FreeInput() {

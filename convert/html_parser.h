@@ -29,8 +29,8 @@
 // one: so a child with two siblings after it is written, and the child
 // written last stays (without its children) for the next one's previous.
 // Every kCutInterval nodes the written children go; their nodes and texts
-// are in generations of the arena that are given back once every child
-// that could hold a part of them is gone, while what later nodes share
+// are in generations of the arena (one from each cut to the next) that are
+// given back once no child left holds a part of them, while what later nodes share
 // (short texts, tag names and the names the builder makes) lives in an
 // arena that is never cut. A META among the children of the document or
 // of that HTML, read by the writers before anything else, that comes once
@@ -261,8 +261,11 @@ class CHTMLParser : public CHTMLScanner {
   void NoteLateMeta(const CHTMLNode* node);
   // Writes and destroys the finished children of the body.
   void CutStream();
-  // Gives back the generations of the arena that no child left holds.
-  void ReleaseWrittenGenerations();
+  // The child of the body that holds node (itself, or an ancestor).
+  CHTMLNode* BodyChildOf(CHTMLNode* node) const;
+  // Notes the oldest generation of the arena each child left after a cut
+  // holds a node of, before the others are destroyed; answers the oldest.
+  size_t NoteLeftChildren(CHTMLNode* const (&left)[3]);
 
   std::unique_ptr<CMemoryReader> m_inputReader;
   int32_t m_codePage = -1;
@@ -316,15 +319,17 @@ class CHTMLParser : public CHTMLScanner {
   bool m_streamed = false;
   bool m_streamStopped = false;  // the body was closed: no more cuts
   bool m_streamFellBack = false;
-  size_t m_bodyChildrenGone = 0;  // children of the body destroyed
-  // A generation of the arena, and the children of the body there were when
-  // it ended: it goes once that many are gone.
-  struct GenerationBound {
+  // The children of the body left after the last cut (the one written last
+  // and the two after it), each with the oldest generation of the arena it
+  // holds a node of: a child linked since then holds only nodes of the
+  // generation that ends at the next cut, but the two children after the
+  // writer may still grow or, the open table, be wrapped.
+  struct ChildGeneration {
+    CHTMLNode* child;
     size_t generation;
-    size_t children;
   };
-  std::vector<GenerationBound> m_generationBounds;
-  size_t m_boundsReleased = 0;  // entries of m_generationBounds given back
+  ChildGeneration m_leftChildren[3] = {};
+  size_t m_generationsReleased = 1;  // generations below this were given back (not the first)
 };
 
 }  // namespace vl

@@ -49,26 +49,43 @@ void CHTMLParser::CutStream() {
   // The child written last stays, without its children, as the previous
   // sibling of the next one.
   CHTMLNode* keep = stop->Previous();
-  while (m_body->FirstChild() != keep) {
-    delete m_body->FirstChild();
-    ++m_bodyChildrenGone;
-  }
+  CHTMLNode* const left[3] = {keep, stop, last};
+  const size_t oldest = NoteLeftChildren(left);
+  while (m_body->FirstChild() != keep) delete m_body->FirstChild();
   if (CHTMLContainer* kept = keep->AsContainer()) kept->DestroyChildren();
-  // The generation that ends holds parts of the children there are now:
-  // the ones destroyed and the three left (keep, stop, last).
-  const size_t ending = m_arena.Generation();
-  // The first generation holds the body itself and what is in front of it.
-  if (ending > 0) m_generationBounds.push_back({ending, m_bodyChildrenGone + 3});
   m_arena.StartGeneration();
-  ReleaseWrittenGenerations();
+  // The first generation holds the body itself and what is in front of it.
+  for (; m_generationsReleased < oldest; ++m_generationsReleased) {
+    m_arena.ReleaseGeneration(m_generationsReleased);
+  }
 }
 
-void CHTMLParser::ReleaseWrittenGenerations() {
-  while (m_boundsReleased < m_generationBounds.size() &&
-         m_generationBounds[m_boundsReleased].children <= m_bodyChildrenGone) {
-    m_arena.ReleaseGeneration(m_generationBounds[m_boundsReleased].generation);
-    ++m_boundsReleased;
+CHTMLNode* CHTMLParser::BodyChildOf(CHTMLNode* node) const {
+  while (node != nullptr && node->Parent() != m_body) node = node->Parent();
+  return node;
+}
+
+size_t CHTMLParser::NoteLeftChildren(CHTMLNode* const (&left)[3]) {
+  // A child linked since the last cut holds nodes of the generation that
+  // ends now; the children left last time hold what they held, wherever
+  // they are now (a table that was wrapped is in its wrapper). Every one of
+  // them is still linked: nothing was destroyed yet.
+  const size_t ending = m_arena.Generation();
+  ChildGeneration noted[3];
+  for (size_t i = 0; i < 3; ++i) noted[i] = {left[i], ending};
+  for (const ChildGeneration& before : m_leftChildren) {
+    if (before.child == nullptr) continue;
+    CHTMLNode* holder = BodyChildOf(before.child);
+    for (ChildGeneration& now : noted) {
+      if (now.child == holder && before.generation < now.generation) now.generation = before.generation;
+    }
   }
+  size_t oldest = ending;
+  for (size_t i = 0; i < 3; ++i) {
+    m_leftChildren[i] = noted[i];
+    if (noted[i].generation < oldest) oldest = noted[i].generation;
+  }
+  return oldest;
 }
 
 }  // namespace vl

@@ -183,6 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"a parse error after a cut",
                    "<body><p>a</p><p>b</p>\n<p>c</p><p>d</p>\n<p>e</p><p x=\"1\" y"}));
 
+// A table open over many cuts holds nodes of old arena generations while
+// the children put in front of it come and go.
+TEST(HTMLStreamWriterMemory, ATableOpenOverManyCutsKeepsItsNodes) {
+  std::string html = "<body><p>a</p><p>b</p><table><tr><td>x</td></tr>";
+  for (int i = 0; i < 300; ++i) {
+    html += "</i>loose " + std::to_string(i) + "<br><span>s</span>";
+    if (i % 50 == 0) html += "<div>wrap</div><tr><td>c</td></tr>";
+  }
+  html += "<td>y</td></table><p>z</p><p>w</p></body>";
+  for (Output output : {Output::kText, Output::kRtf}) {
+    const Result whole = Whole(html, output);
+    for (size_t interval : {1, 2, 3, 5, 8}) {
+      const Result streamed = Streamed(html, output, interval);
+      EXPECT_TRUE(streamed.streamed);
+      ExpectSame(whole, streamed, "every " + std::to_string(interval));
+    }
+  }
+}
+
 TEST(HTMLStreamWriterSettings, KeepTheAnswersOfTheWholeTree) {
   const std::string html =
       "\xEF\xBB\xBF<html><head><meta charset=\"iso-8859-2\"></head><body><table><tr><td>a</td>"
