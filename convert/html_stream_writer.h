@@ -51,8 +51,15 @@ class CHTMLStreamWriter final : public CHTMLStream {
   const char16_t* m_cellSeparator;
   int32_t m_options;
   int32_t m_fallBacks = 0;
-  std::optional<CHTMLTextVisitor> m_text;
-  std::optional<CHTMLRtfVisitor> m_rtf;
+  // The writers as the leaves they are here, which the writer holds itself.
+  class TextWriter final : public CHTMLTextVisitor {
+    using CHTMLTextVisitor::CHTMLTextVisitor;
+  };
+  class RtfWriter final : public CHTMLRtfVisitor {
+    using CHTMLRtfVisitor::CHTMLRtfVisitor;
+  };
+  std::optional<TextWriter> m_text;
+  std::optional<RtfWriter> m_rtf;
   CHTMLTextVisitor* m_visitor = nullptr;  // the one made, once writing began
 };
 

@@ -15,22 +15,10 @@
 #include "convert/html_convert_text.h"
 #include "convert/html_parser.h"
 #include "convert/html_stream_writer.h"
-#include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-vl::hoststub::StubStringService& Service() {
-  static vl::hoststub::StubStringService* service = [] {
-    auto* s = new vl::hoststub::StubStringService();
-    vl::gHostStringManager.store(s);
-    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());
-    return s;
-  }();
-  return *service;
-}
 
 struct Settings {
   int32_t documentPage;
@@ -111,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
   }
-  Service().SetCodePage(kHostPages[control & 3]);
+  vl::fuzz::StringService().SetCodePage(kHostPages[control & 3]);
   const Settings how{kDocumentPages[(control >> 2) & 3], (control & 0x10) != 0,
                      control & 0x20 ? u" {|} " : control & 0x40 ? u"\r\n" : u"\t",
                      (control >> 6) & 3,
@@ -119,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto output : {vl::CHTMLStreamWriter::Output::kText, vl::CHTMLStreamWriter::Output::kRtf}) {
     const Result whole = Whole(data, size, output, how);
     for (size_t interval : {1, 2, 5}) {
-      if (!(Streamed(data, size, output, how, interval) == whole)) __builtin_trap();
+      vl::fuzz::Check(Streamed(data, size, output, how, interval) == whole);
     }
   }
   return 0;
