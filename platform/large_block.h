@@ -7,6 +7,8 @@
 // memory is not initialised.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <vector>
 
 namespace vl {
@@ -24,6 +26,27 @@ void FreeLargeBlock(void* block, size_t bytes);
 struct LargeBlockFree {
   size_t bytes = 0;
   void operator()(void* block) const { FreeLargeBlock(block, bytes); }
+};
+
+// An allocator of large blocks for a container that holds a large input
+// at once (a file read whole): its memory then fills a huge page at a
+// time. Throws std::bad_alloc as std::allocator does.
+template <typename T>
+struct LargeBlockAllocator {
+  using value_type = T;
+  LargeBlockAllocator() = default;
+  template <typename U>
+  LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    void* block = n <= SIZE_MAX / sizeof(T) ? AllocateLargeBlock(n * sizeof(T)) : nullptr;
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* block, size_t n) noexcept { FreeLargeBlock(block, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const LargeBlockAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 // Blocks of exactly kLargeBlockBytes, kept when given back, up to `limit`

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace vl {
 namespace {
@@ -28,6 +29,27 @@ TEST(LargeBlock, BlocksOfEverySizeHoldWhatIsWrittenUntilFreed) {
 }
 
 TEST(LargeBlock, ASizeNoMappingCanHoldGivesNull) { EXPECT_EQ(AllocateLargeBlock(SIZE_MAX - 1), nullptr); }
+
+TEST(LargeBlockAllocator, AStringGrowsThroughLargeBlocksAndKeepsItsText) {
+  using Bytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+  Bytes text;
+  std::string expected;
+  // From a short text through several growths past the size of a large block.
+  for (size_t piece = 0; expected.size() < 3 * kLargeBlockBytes; ++piece) {
+    const std::string part(4096 + piece % 7, static_cast<char>('a' + piece % 26));
+    text.append(part);
+    expected.append(part);
+  }
+  ASSERT_EQ(text.size(), expected.size());
+  EXPECT_TRUE(std::string_view(text) == expected);
+  Bytes copy = text;
+  Bytes().swap(text);
+  EXPECT_TRUE(text.empty());
+  EXPECT_TRUE(std::string_view(copy) == expected);
+  Bytes sized;
+  sized.reserve(kLargeBlockBytes);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(sized.data()) % kLargeBlockBytes, 0u);
+}
 
 TEST(LargeBlockStock, KeepsLargeBlocksUpToItsLimitAndHandsThemOutAgain) {
   CLargeBlockStock stock(2);

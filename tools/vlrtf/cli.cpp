@@ -77,7 +77,10 @@ int WriteResult(const std::string& out, const ByteSource& source) {
 
 std::string InputName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
-bool ReadInput(const std::string& path, std::string* bytes, std::string* why) {
+namespace {
+
+template <class Bytes>
+bool ReadInputInto(const std::string& path, Bytes* bytes, std::string* why) {
   const bool standardInput = path == "-";
   const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   int error = fd < 0 ? errno : 0;
@@ -102,6 +105,16 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* why) {
   if (fd >= 0 && !standardInput) ::close(fd);
   if (error != 0 && why) *why = std::strerror(error);
   return error == 0;
+}
+
+}  // namespace
+
+bool ReadInput(const std::string& path, std::string* bytes, std::string* why) {
+  return ReadInputInto(path, bytes, why);
+}
+
+bool ReadInput(const std::string& path, InputBytes* bytes, std::string* why) {
+  return ReadInputInto(path, bytes, why);
 }
 
 }  // namespace vl::vlrtf

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_block.h"
 #include "tools/vlrtf/output_file.h"
 
 namespace vl::vlrtf {
@@ -52,5 +53,10 @@ std::string InputName(const std::string& path);
 // cannot be opened or read, with the system's reason in *why ("No such file
 // or directory", "Is a directory", ...).
 bool ReadInput(const std::string& path, std::string* bytes, std::string* why);
+// The bytes of a conversion's input, which may run to many megabytes: held
+// in large blocks (platform/large_block.h), so that reading a large file
+// fills fresh memory a huge page at a time rather than a page at a time.
+using InputBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+bool ReadInput(const std::string& path, InputBytes* bytes, std::string* why);
 
 }  // namespace vl::vlrtf

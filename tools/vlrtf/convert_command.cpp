@@ -330,7 +330,7 @@ class Job {
 
   // The input's bytes are let go of once they are in the host buffer
   // handed over.
-  int Run(const Context& context, std::string& input) {
+  int Run(const Context& context, InputBytes& input) {
     std::string error;
     session_ = hoststub::OpenSession(context.libraryDir, &error);
     if (!session_.component) return ReportFailure(error);
@@ -365,7 +365,7 @@ class Job {
     return std::make_unique<HostBuffer>(allocator, input.data(), static_cast<uint32_t>(input.size()));
   }
 
-  int Call(hoststub::IHostStubControl& control, std::string& input) {
+  int Call(hoststub::IHostStubControl& control, InputBytes& input) {
     const auto& entries = session_.component->Entries();
     auto* table = reinterpret_cast<const hostabi::FunctionRecord*>(
         entries.infoComposante(hostabi::kInfoFunctions, 0));
@@ -384,7 +384,7 @@ class Job {
     if (!held->Ok()) return ReportFailure("the host has no memory for the input");
     const size_t inputSize = input.size();
     const bool notRtf = c_.input == Input::kRtf && !input.empty() && !OpensRtfDocument(input);
-    std::string().swap(input);
+    InputBytes().swap(input);
     hostabi::HostValueRecord record;
     ArgumentList args;
     if (c_.input == Input::kHtml) {
@@ -434,7 +434,8 @@ int RunConversion(const Conversion& c, const Args& args, const Context& context)
   Options options;
   if (int usage = ParseOptions(c, args, &options)) return usage;
   UseConversionHeapPolicy();
-  std::string input, why;
+  InputBytes input;
+  std::string why;
   if (!ReadInput(options.in, &input, &why)) return ReportCannotRead(options.in, why);
   if (input.size() >= 0x7FFFFF00u / 2) return ReportFailure(InputName(options.in) + " is too large");
   return Job(c, options).Run(context, input);
