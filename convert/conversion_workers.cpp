@@ -222,6 +222,9 @@ int32_t ConversionCharset(int32_t charset) {
 bool RunRtfHtmlWriter(IComponentObject* context, std::u16string_view rtf, CRtfHtmlWriter& writer) {
   if (!OpensRtf(rtf)) return false;  // nothing, or no RTF document
   if (rtf.size() >= kRefStringCountLimit / 2) throw std::bad_alloc();  // no host string is as long
+  // A document this long fills the tag tree's largest blocks many times.
+  constexpr size_t kLargeDocumentChars = size_t{1} << 20;
+  if (rtf.size() >= kLargeDocumentChars) writer.ExpectLargeDocument();
   CRtfTextTokenizer tokenizer;
   if (!tokenizer.AddSink(&writer)) throw std::bad_alloc();
   writer.SetAnsiText(HostTextMode(context));

@@ -159,7 +159,7 @@ void CHtmlTagTree::TextPool::Release() {
   m_chunks.clear();
   m_chunks.shrink_to_fit();
   m_used = 0;
-  m_nextChunk = kFirstChunk;
+  m_nextChunk = m_firstChunk;
   m_released = 0;
 }
 
@@ -253,7 +253,8 @@ HtmlTextId CHtmlTagTree::TagText(std::u16string_view tag) {
 
 HtmlTagNode* CHtmlTagTree::NewNode(int32_t kind, HtmlTextId text) {
   if (m_nodesUsed == m_nodeCapacity) {
-    const size_t capacity = m_nodeCapacity == 0 ? kFirstNodeBlock : std::min(m_nodeCapacity * 2, kLastNodeBlock);
+    const size_t first = m_largeBlocks ? kLastNodeBlock : kFirstNodeBlock;
+    const size_t capacity = m_nodeCapacity == 0 ? first : std::min(m_nodeCapacity * 2, kLastNodeBlock);
     m_nodeBlocks.reserve(m_nodeBlocks.size() + 1);
     // Left uninitialised: every node is written whole when it is taken.
     std::unique_ptr<HtmlTagNode, LargeBlockFree> block(

@@ -183,6 +183,13 @@ class CHtmlTagTree {
   }
   // About one node block of the largest size.
   static constexpr size_t kSegmentNodes = 64 * 1024;
+  // The document will be large: node blocks and text chunks start at their
+  // largest size (2 MB, advised for huge pages) instead of growing to it
+  // from small heap blocks, which fill a page at a time. Kept across Clear.
+  void ExpectLargeDocument() {
+    m_largeBlocks = true;
+    m_texts.StartLarge();
+  }
   // What Serialise wrote of the segments handed to the sink so far.
   size_t StreamedLength() const { return m_streamedLength; }
   // Whether a piece added since construction (or Clear) held a zero
@@ -249,6 +256,11 @@ class CHtmlTagTree {
     void ReleaseBefore(size_t chunk);
     // The chunk the next text goes into, or a later one.
     size_t LastChunk() const { return m_chunks.empty() ? 0 : m_chunks.size() - 1; }
+    // Chunks start at the largest size from now on.
+    void StartLarge() {
+      m_firstChunk = kOffsetMask + 1;
+      if (m_chunks.empty()) m_nextChunk = m_firstChunk;
+    }
 
    private:
     static constexpr uint32_t kOffsetBits = 20;
@@ -269,6 +281,7 @@ class CHtmlTagTree {
     CLargeBlockStock* m_stock;
     std::vector<Chunk> m_chunks;
     size_t m_used = 0;  // units of the last chunk
+    size_t m_firstChunk = kFirstChunk;
     size_t m_nextChunk = kFirstChunk;
     size_t m_released = 0;  // chunks freed from the first
   };
@@ -375,6 +388,7 @@ class CHtmlTagTree {
   static constexpr size_t kStockBlocks = 2;
   CLargeBlockStock m_stock{kStockBlocks};
   std::vector<std::unique_ptr<HtmlTagNode, LargeBlockFree>> m_nodeBlocks;
+  bool m_largeBlocks = false;  // see ExpectLargeDocument
   size_t m_nodesUsed = 0;      // in the last block
   size_t m_nodeCapacity = 0;   // of the last block
   // Texts of text nodes apart from tags, so that the last text is always

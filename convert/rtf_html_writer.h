@@ -67,6 +67,9 @@ class CRtfHtmlWriter : public CRtfHtmlWriterBase, public IRtfTextRunSink {
   void StreamSegmentsTo(IHtmlTagSegmentSink* sink, size_t minNodes = CHtmlTagTree::kSegmentNodes) {
     tree.SetSegmentSink(sink, minNodes);
   }
+  // Asked before the parse: the document is large (see
+  // CHtmlTagTree::ExpectLargeDocument).
+  void ExpectLargeDocument() { tree.ExpectLargeDocument(); }
   // A new memory stream for the output; the range becomes the whole text.
   virtual void ResetOutput();
   // Whether the character at the current position is written.

@@ -88,16 +88,21 @@ TEST(HtmlTagTreeSegments, GiveWhatTheWholeTidiedTreeGives) {
     whole.MergeSiblings(whole.Root());
     const std::u16string expected = Serialised(whole);
 
-    CHtmlTagTree streamed;
-    CollectSegments segments;
-    streamed.SetSegmentSink(&segments, 0);
-    AddPieces(streamed, cases[i]);
-    EXPECT_EQ(streamed.StreamedLength(), segments.length) << i;
-    streamed.RemoveEmptyElements(streamed.Root());
-    streamed.MergeSiblings(streamed.Root());
-    segments.TakeSegment(streamed);
-    EXPECT_EQ(Utf8(segments.text), Utf8(expected)) << i;
-    EXPECT_EQ(segments.length, expected.size()) << i;
+    // Blocks that grow from small ones, and blocks of the largest size from
+    // the start (a large document's).
+    for (bool large : {false, true}) {
+      CHtmlTagTree streamed;
+      if (large) streamed.ExpectLargeDocument();
+      CollectSegments segments;
+      streamed.SetSegmentSink(&segments, 0);
+      AddPieces(streamed, cases[i]);
+      EXPECT_EQ(streamed.StreamedLength(), segments.length) << i;
+      streamed.RemoveEmptyElements(streamed.Root());
+      streamed.MergeSiblings(streamed.Root());
+      segments.TakeSegment(streamed);
+      EXPECT_EQ(Utf8(segments.text), Utf8(expected)) << i << (large ? " large" : "");
+      EXPECT_EQ(segments.length, expected.size()) << i;
+    }
   }
 }
 
