@@ -18,6 +18,21 @@
 
 namespace vl::fuzz {
 
+// The first byte of an input, which chooses a target's settings (0 for an
+// empty input); data and size are left on the rest, the document.
+inline uint8_t TakeControlByte(const uint8_t*& data, size_t& size) {
+  if (size == 0) return 0;
+  const uint8_t control = data[0];
+  ++data;
+  --size;
+  return control;
+}
+
+// The host code pages and document code pages a two-bit field of the
+// control byte chooses between.
+inline constexpr uint32_t kHostPages[4] = {1252, 65001, 932, 1251};
+inline constexpr int32_t kDocumentPages[4] = {1252, 65001, 932, 1253};
+
 // A failed check stops the run where it failed.
 inline void Check(bool ok) {
   if (!ok) __builtin_trap();

@@ -91,16 +91,9 @@ Result Streamed(const uint8_t* data, size_t size, vl::CHTMLStreamWriter::Output 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const uint32_t kHostPages[] = {1252, 65001, 932, 1251};
-  static const int32_t kDocumentPages[] = {1252, 65001, 932, 1253};
-  uint8_t control = 0;
-  if (size > 0) {
-    control = data[0];
-    ++data;
-    --size;
-  }
-  vl::fuzz::StringService().SetCodePage(kHostPages[control & 3]);
-  const Settings how{kDocumentPages[(control >> 2) & 3], (control & 0x10) != 0,
+  const uint8_t control = vl::fuzz::TakeControlByte(data, size);
+  vl::fuzz::StringService().SetCodePage(vl::fuzz::kHostPages[control & 3]);
+  const Settings how{vl::fuzz::kDocumentPages[(control >> 2) & 3], (control & 0x10) != 0,
                      control & 0x20 ? u" {|} " : control & 0x40 ? u"\r\n" : u"\t",
                      (control >> 6) & 3,
                      size > 0 && size % 3 == 0 ? size_t{data[size - 1]} * 64 : SIZE_MAX};

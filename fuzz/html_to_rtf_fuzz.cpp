@@ -9,24 +9,13 @@
 #include <string_view>
 
 #include "convert/html_parser.h"
-#include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
+#include "fuzz/fuzz_support.h"
 #include "richtext/rtf_sink.h"
 #include "richtext/rtf_text_tokenizer.h"
 
 namespace {
 
-vl::hoststub::StubStringService& Service() {
-  static vl::hoststub::StubStringService* service = [] {
-    auto* s = new vl::hoststub::StubStringService();
-    vl::gHostStringManager.store(s);
-    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());
-    return s;
-  }();
-  return *service;
-}
 
 // Takes every word and byte; counts closing braces with no group open.
 class BalanceSink : public vl::IRtfSink {
@@ -57,18 +46,11 @@ class BalanceSink : public vl::IRtfSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const uint32_t kHostPages[] = {1252, 65001, 932, 1251};
-  static const int32_t kDocumentPages[] = {1252, 65001, 932, 1253};
-  uint8_t control = 0;
-  if (size > 0) {
-    control = data[0];
-    ++data;
-    --size;
-  }
-  Service().SetCodePage(kHostPages[control & 3]);
+  const uint8_t control = vl::fuzz::TakeControlByte(data, size);
+  vl::fuzz::StringService().SetCodePage(vl::fuzz::kHostPages[control & 3]);
   vl::CHTMLParser parser(nullptr, nullptr);
   parser.SetCodePageFixed((control & 0x10) != 0);
-  parser.Parse(kDocumentPages[(control >> 2) & 3], data, size);
+  parser.Parse(vl::fuzz::kDocumentPages[(control >> 2) & 3], data, size);
   vl::CRefString out;
   const char16_t* separator = control & 0x20 ? u" {|} " : control & 0x40 ? u"\r\n" : u"\t";
   if (!parser.ConvertToRtf(out, control & 0x80 ? 65001 : -1, separator)) {

@@ -8,35 +8,13 @@
 
 #include "convert/html_convert_text.h"
 #include "convert/html_parser.h"
-#include "foundation/host_services.h"
 #include "foundation/ref_string.h"
-#include "hoststub/services/stub_allocator.h"
-#include "hoststub/services/stub_string_service.h"
-
-namespace {
-
-vl::hoststub::StubStringService& Service() {
-  static vl::hoststub::StubStringService* service = [] {
-    auto* s = new vl::hoststub::StubStringService();
-    vl::gHostStringManager.store(s);
-    vl::gHostAllocator.store(new vl::hoststub::StubAllocator());
-    return s;
-  }();
-  return *service;
-}
-
-}  // namespace
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const uint32_t kCodePages[] = {1252, 65001, 932, 1251};
-  uint8_t control = 0;
-  if (size > 0) {
-    control = data[0];
-    ++data;
-    --size;
-  }
-  const uint32_t codePage = kCodePages[control & 3];
-  Service().SetCodePage(codePage);
+  const uint8_t control = vl::fuzz::TakeControlByte(data, size);
+  const uint32_t codePage = vl::fuzz::kHostPages[control & 3];
+  vl::fuzz::StringService().SetCodePage(codePage);
   const int32_t options = (control >> 2) & 3;
   vl::CHTMLParser parser(nullptr, nullptr);
   parser.SetCodePageFixed((control & 0x10) != 0);
