@@ -55,11 +55,12 @@ constexpr uint32_t kPages[] = {1252, 932, 936,   949,   950, 65001, 1250, 1251, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2 || size > (1u << 20)) return 0;
-  vl::fuzz::StringService().SetCodePage(kPages[data[0] % (sizeof(kPages) / sizeof(kPages[0]))]);
-  const int32_t windowChars = data[1] + 1;
+  if (size > (1u << 20)) return 0;
+  const uint8_t page = vl::fuzz::TakeControlByte(data, size);
+  vl::fuzz::StringService().SetCodePage(kPages[page % (sizeof(kPages) / sizeof(kPages[0]))]);
+  const int32_t windowChars = vl::fuzz::TakeControlByte(data, size) + 1;
   std::u16string text;
-  for (size_t i = 2; i < size; ++i) {
+  for (size_t i = 0; i < size; ++i) {
     if (data[i] < 0x80) {
       text.push_back(data[i]);
     } else if (i + 2 < size) {
