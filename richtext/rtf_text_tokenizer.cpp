@@ -115,10 +115,10 @@ bool CRtfTextTokenizer::NextWindow() {
 
 int32_t CRtfTextTokenizer::PieceEnd(int32_t start) const {
   if (m_wideCount - start <= m_windowChars) return m_wideCount;
-  // A piece ends between two ASCII characters. No code page carries
-  // anything across such a place (no surrogate pair, no sequence of
-  // characters mapped together, no shift state: an ASCII character leaves
-  // every converter in its initial state), so the pieces converted one by
+  // A piece ends between two ASCII characters. No code page of the
+  // conversions carries anything across such a place: no surrogate pair is
+  // cut, no characters mapped together as one sequence are parted, and
+  // none of the pages keeps a shift state. So the pieces converted one by
   // one give exactly the bytes of the whole text converted at once.
   for (int32_t i = start + m_windowChars; i < m_wideCount; ++i)
     if (m_wide[i] < 0x80 && m_wide[i - 1] < 0x80) return i;
